@@ -1,0 +1,50 @@
+// The edge of the kit that differs between the real window and the headless run. The shared core
+// (pictures, text, the back buffer, the mixer) is the same code for both; a backend only says where the
+// frame goes, where keys and time come from, and how the window lives.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+struct SDL_Surface;
+
+namespace kit {
+
+class Mixer;
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // KitInit: open the window (or the headless stage) and start feeding `mixer`. -1 when it cannot start;
+  // the backend then has written one clear line to stderr.
+  virtual int Open(Mixer& mixer) = 0;
+  // KitEnd: stop the sound feed and close the window.
+  virtual void Close() = 0;
+
+  // Shows the 640 x 480 ARGB8888 back buffer and paces to 60 frames a second. -1 once the window is closed.
+  virtual int Present(SDL_Surface* frame) = 0;
+  // Handles window events; blocks while the window is inactive. -1 once the window is closed.
+  virtual int Pump() = 0;
+  // Fills the key snapshot by DirectInput scan code. -1 once the window is closed.
+  virtual int ReadKeys(unsigned char keys[256]) = 0;
+  // Holds the caller while the window is inactive or minimised (pictures, text, keyboard and play calls).
+  virtual void WaitWhileInactive() {}
+
+  virtual void Sleep(int milliseconds) = 0;
+  virtual int64_t CalendarSeconds() = 0;
+
+  // A waiting play: returns when the mixer's `voice` has ended or the window has been closed, handling
+  // window events meanwhile (and pausing the sound while the window is inactive).
+  virtual void WaitForVoice(Mixer& mixer, int64_t voice) = 0;
+
+  // False when nothing will ever look at the pixels (a headless run that writes no frames): the kit then
+  // skips drawing, which changes no result.
+  virtual bool WantsPixels() const { return true; }
+};
+
+// Selects the backend the next KitInit opens. Without a call, KitInit opens the real window.
+void UseBackend(std::unique_ptr<Backend> backend);
+std::unique_ptr<Backend> MakeWindowBackend();
+
+}  // namespace kit

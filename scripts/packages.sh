@@ -1,0 +1,25 @@
+# Debian packages the build, the game and the tests need. Sourced by run.sh and test.sh.
+YOKERO_BUILD_PACKAGES="cmake g++ make pkg-config libsdl2-dev libpng-dev libvorbis-dev libfreetype-dev libfontconfig-dev"
+YOKERO_RUN_PACKAGES="fonts-ipafont-gothic"
+YOKERO_TEST_PACKAGES="libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick libx11-dev"
+
+# Installs whatever of the given packages is missing: directly as root, with sudo otherwise, or, when
+# neither can, prints the exact command to run and stops.
+yokero_install_packages() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local cmd="apt-get install -y --no-install-recommends ${missing[*]}"
+  echo "Installing missing packages: ${missing[*]}" >&2
+  if [ "$(id -u)" -eq 0 ]; then
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive $cmd
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive $cmd
+  else
+    echo "Cannot install packages here. Please run as root:" >&2
+    echo "  apt-get update && $cmd" >&2
+    return 1
+  fi
+}

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds Yokero and runs every test through CTest.
+set -euo pipefail
+cd "$(dirname "$0")"
+. scripts/packages.sh
+yokero_install_packages $YOKERO_BUILD_PACKAGES $YOKERO_RUN_PACKAGES $YOKERO_TEST_PACKAGES
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYOKERO_TESTS=ON >/dev/null
+cmake --build build-test -j"$(nproc)"
+cd build-test
+ctest --output-on-failure -j"$(nproc)" "$@"

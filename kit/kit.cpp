@@ -1,1 +1,294 @@
-// (being written)
+// The kit operations over the shared core (back buffer, pictures, text, mixer) and the selected backend.
+#include "kit/kit.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "kit/backend.h"
+#include "kit/call_log.h"
+#include "kit/mixer.h"
+#include "kit/picture.h"
+#include "kit/sound_decode.h"
+#include "kit/text.h"
+#include "kit/warn.h"
+
+namespace kit {
+namespace {
+
+constexpr int kFrameWidth = 640;
+constexpr int kFrameHeight = 480;
+constexpr int kBackBuffer = -2;
+
+struct ExitRequest {
+  int code;
+};
+
+struct Kit {
+  std::unique_ptr<Backend> next;  // chosen for the next KitInit
+  std::unique_ptr<Backend> backend;
+  bool open = false;
+  bool drawing = true;
+  SDL_Surface* frame = nullptr;
+  uint32_t background = 0xFF000000u;
+  std::vector<SDL_Surface*> pictures;
+  Mixer mixer;
+  std::vector<int> clips;  // handle -> mixer id
+  int onceClip = -1;       // the mixer id of PlaySoundFileOnce's one-voice clip
+  TextRenderer text;
+  CallObserver observer;
+};
+
+Kit& K() {
+  static Kit kit;
+  return kit;
+}
+
+void Note(const char* op, std::vector<CallArgument> args = {}) {
+  if (K().observer) K().observer(KitCall{op, std::move(args)});
+}
+
+bool ValidPicture(int handle) {
+  return K().open && handle >= 0 && handle < static_cast<int>(K().pictures.size());
+}
+
+bool ValidClip(int handle) { return K().open && handle >= 0 && handle < static_cast<int>(K().clips.size()); }
+
+SDL_Surface* MakeSurface(const Image& image) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  for (int y = 0; y < image.height; ++y) {
+    std::memcpy(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
+                image.argb.data() + static_cast<size_t>(y) * image.width,
+                static_cast<size_t>(image.width) * 4);
+  }
+  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+  return s;
+}
+
+// Plays mixer clip `id` as PlaySoundClip does; a waiting play returns when it has ended or the window
+// has been closed.
+int PlayClip(int id, int mode) {
+  if (mode != kPlayAndWait && mode != kPlayOnce && mode != kPlayLooped) return -1;
+  K().backend->WaitWhileInactive();
+  const int64_t voice = K().mixer.Play(id, mode == kPlayLooped);
+  if (voice < 0) return -1;
+  if (mode == kPlayAndWait) K().backend->WaitForVoice(K().mixer, voice);
+  return 0;
+}
+
+}  // namespace
+
+void UseBackend(std::unique_ptr<Backend> backend) { K().next = std::move(backend); }
+void SetCallObserver(CallObserver observer) { K().observer = std::move(observer); }
+
+}  // namespace kit
+
+using kit::K;
+
+int ChangeWindowMode(int windowed) { return windowed == 1 ? 0 : -1; }
+
+int KitInit() {
+  auto& k = K();
+  if (k.open) return -1;
+  kit::ResetWarnings();
+  k.backend = k.next ? std::move(k.next) : kit::MakeWindowBackend();
+  if (!k.backend || k.backend->Open(k.mixer) != 0) {
+    k.backend.reset();
+    return -1;
+  }
+  k.frame =
+      SDL_CreateRGBSurfaceWithFormat(0, kit::kFrameWidth, kit::kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!k.frame) {
+    k.backend->Close();
+    k.backend.reset();
+    return -1;
+  }
+  SDL_SetSurfaceBlendMode(k.frame, SDL_BLENDMODE_NONE);
+  SDL_FillRect(k.frame, nullptr, k.background);
+  k.drawing = k.backend->WantsPixels();
+  k.onceClip = -1;
+  k.open = true;
+  return 0;
+}
+
+int KitEnd() {
+  auto& k = K();
+  kit::Note("KitEnd");
+  if (!k.open) return -1;
+  k.backend->Close();
+  k.backend.reset();
+  k.mixer.Clear();
+  k.clips.clear();
+  k.onceClip = -1;
+  for (SDL_Surface* s : k.pictures) SDL_FreeSurface(s);
+  k.pictures.clear();
+  SDL_FreeSurface(k.frame);
+  k.frame = nullptr;
+  k.background = 0xFF000000u;
+  k.open = false;
+  return 0;
+}
+
+int LoadPicture(const char* path, int) {
+  auto& k = K();
+  if (!k.open || !path) return -1;
+  std::string why;
+  auto image = kit::DecodePngFile(path, &why);
+  SDL_Surface* surface = image ? kit::MakeSurface(*image) : nullptr;
+  if (!surface) {
+    if (image) why = SDL_GetError();
+    kit::WarnOnce(std::string("picture:") + path,
+                  std::string("cannot load the picture ") + path + ": " + why);
+    return -1;
+  }
+  k.pictures.push_back(surface);
+  return static_cast<int>(k.pictures.size()) - 1;
+}
+
+int DrawPicture(int x, int y, int handle, int transparent) {
+  kit::Note("DrawPicture", {int64_t{x}, int64_t{y}, int64_t{handle}});
+  if (!kit::ValidPicture(handle)) return -1;
+  auto& k = K();
+  k.backend->WaitWhileInactive();
+  if (!k.drawing) return 0;
+  SDL_Surface* picture = k.pictures[handle];
+  SDL_SetSurfaceBlendMode(picture, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_Rect where{x, y, picture->w, picture->h};
+  return SDL_BlitSurface(picture, nullptr, k.frame, &where) == 0 ? 0 : -1;
+}
+
+int SetBackgroundColour(int red, int green, int blue) {
+  auto& k = K();
+  if (!k.open) return -1;
+  k.background = 0xFF000000u | (static_cast<uint32_t>(red & 0xFF) << 16) |
+                 (static_cast<uint32_t>(green & 0xFF) << 8) | static_cast<uint32_t>(blue & 0xFF);
+  return 0;
+}
+
+int SelectDrawTarget(int target) { return K().open && target == kit::kBackBuffer ? 0 : -1; }
+
+int ClearFrame() {
+  kit::Note("ClearFrame");
+  auto& k = K();
+  if (!k.open) return -1;
+  if (k.drawing) SDL_FillRect(k.frame, nullptr, k.background);
+  return 0;
+}
+
+int PresentFrame() {
+  auto& k = K();
+  if (!k.open) return -1;
+  return k.backend->Present(k.frame);
+}
+
+int PumpMessages() {
+  auto& k = K();
+  if (!k.open) return -1;
+  return k.backend->Pump();
+}
+
+int DrawLabel(int x, int y, const char* text, uint32_t colour, uint32_t) {
+  kit::Note("DrawLabel", {int64_t{x}, int64_t{y}, std::string(text ? text : ""), int64_t{colour}});
+  auto& k = K();
+  if (!k.open || !text) return -1;
+  k.backend->WaitWhileInactive();
+  if (!k.drawing) return k.text.Ready() ? 0 : -1;
+  if (!k.text.Ready()) return -1;
+  k.text.Draw(k.frame, x, y, text, colour);
+  return 0;
+}
+
+int ReadKeyboard(unsigned char keys[256]) {
+  auto& k = K();
+  if (!k.open || !keys) return -1;
+  k.backend->WaitWhileInactive();
+  return k.backend->ReadKeys(keys);
+}
+
+int LoadSoundClip(const char* path, int voices, int) {
+  auto& k = K();
+  if (!k.open || !path || voices < 1) return -1;
+  std::string why;
+  auto clip = kit::DecodeOggFile(path, &why);
+  if (!clip) {
+    kit::WarnOnce(std::string("sound:") + path, std::string("cannot load the sound ") + path + ": " + why);
+    return -1;
+  }
+  k.clips.push_back(k.mixer.AddClip(std::move(clip), voices));
+  return static_cast<int>(k.clips.size()) - 1;
+}
+
+int PlaySoundClip(int handle, int mode, int) {
+  kit::Note("PlaySoundClip", {int64_t{handle}, int64_t{mode}});
+  if (!kit::ValidClip(handle)) return -1;
+  return kit::PlayClip(K().clips[handle], mode);
+}
+
+int IsClipPlaying(int handle) {
+  if (!kit::ValidClip(handle)) return -1;
+  return K().mixer.IsPlaying(K().clips[handle]) ? 1 : 0;
+}
+
+int StopSoundClip(int handle) {
+  kit::Note("StopSoundClip", {int64_t{handle}});
+  if (!kit::ValidClip(handle)) return -1;
+  K().mixer.Stop(K().clips[handle]);
+  return 0;
+}
+
+int PlaySoundFileOnce(const char* path, int mode) {
+  kit::Note("PlaySoundFileOnce", {std::string(path ? path : ""), int64_t{mode}});
+  auto& k = K();
+  if (!k.open || !path) return -1;
+  std::string why;
+  auto clip = kit::DecodeOggFile(path, &why);
+  if (!clip) {
+    kit::WarnOnce(std::string("sound:") + path, std::string("cannot load the sound ") + path + ": " + why);
+    // The previous clip is replaced all the same: what played before is gone.
+    if (k.onceClip >= 0) k.mixer.Stop(k.onceClip);
+    return -1;
+  }
+  if (k.onceClip < 0) {
+    k.onceClip = k.mixer.AddClip(std::move(clip), 1);
+  } else {
+    k.mixer.ReplaceClip(k.onceClip, std::move(clip), 1);
+  }
+  return kit::PlayClip(k.onceClip, mode);
+}
+
+void Sleep(int milliseconds) {
+  kit::Note("Sleep", {int64_t{milliseconds}});
+  auto& k = K();
+  if (milliseconds <= 0) return;
+  if (k.open) {
+    k.backend->Sleep(milliseconds);
+  } else {
+    SDL_Delay(static_cast<Uint32>(milliseconds));
+  }
+}
+
+int64_t CalendarSeconds() {
+  auto& k = K();
+  if (k.open) return k.backend->CalendarSeconds();
+  return static_cast<int64_t>(time(nullptr));
+}
+
+void ExitProgram(int code) { throw kit::ExitRequest{code}; }
+
+int KitRun(int (*program)()) {
+  try {
+    return program();
+  } catch (const kit::ExitRequest& request) {
+    // The game calls KitEnd before it exits; a path that did not still leaves nothing open.
+    if (K().open) {
+      auto observer = std::move(K().observer);
+      KitEnd();
+      K().observer = std::move(observer);
+    }
+    return request.code;
+  }
+}

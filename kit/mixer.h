@@ -24,15 +24,19 @@ class ClipSource {
   virtual void Read(int64_t position, int16_t* out, int count) = 0;
 };
 
-// A clip held whole in memory.
+// A clip held whole in memory. It may be declared longer than its samples (a file whose stream ends
+// before its stated length): the rest plays as silence, so the clip still lasts as long as it says.
 class MemoryClip final : public ClipSource {
  public:
-  explicit MemoryClip(std::vector<int16_t> samples) : samples_(std::move(samples)) {}
-  int64_t Frames() const override { return static_cast<int64_t>(samples_.size()) / kMixChannels; }
+  explicit MemoryClip(std::vector<int16_t> samples, int64_t frames = -1)
+      : samples_(std::move(samples)),
+        frames_(frames >= 0 ? frames : static_cast<int64_t>(samples_.size()) / kMixChannels) {}
+  int64_t Frames() const override { return frames_; }
   void Read(int64_t position, int16_t* out, int count) override;
 
  private:
   std::vector<int16_t> samples_;
+  int64_t frames_;
 };
 
 class Mixer {

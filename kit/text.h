@@ -1,0 +1,38 @@
+// Labels in a 16 px fixed-pitch Japanese gothic: monochrome, semi-bold (outline emboldened by half a
+// pixel), no antialiasing, no outline. Glyphs are rendered once and cached.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct SDL_Surface;
+
+namespace kit {
+
+class TextRenderer {
+ public:
+  TextRenderer();
+  ~TextRenderer();
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  // Finds the font through fontconfig on first use. False (after one warning naming the package to
+  // install) when no font with the game's Japanese glyphs is there; labels are then not drawn.
+  bool Ready();
+  // Draws UTF-8 `text` with its top-left corner at (x, y) in colour 0x..RRGGBB, clipped to `target`
+  // (an ARGB8888 surface).
+  void Draw(SDL_Surface* target, int x, int y, const char* text, uint32_t rgb);
+
+  // Chooses a font file instead of asking fontconfig (tests).
+  void UseFontFile(const std::string& path);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Decodes UTF-8 one code point at a time; malformed bytes give U+FFFD and are skipped one by one.
+char32_t NextCodePoint(const char*& cursor);
+
+}  // namespace kit

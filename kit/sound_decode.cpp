@@ -1,3 +1,7 @@
+// Ogg Vorbis clips. A load reads the file and checks its header and first samples; the rest is decoded
+// as the clip plays, a little ahead of need, by whoever pulls the mixer (the audio thread in a window,
+// virtual time in a headless run). So a ten-minute music file loads as fast as a short one, and every
+// result stays exact: the clip's length comes from the file (ov_pcm_total) the moment it is loaded.
 #include "kit/sound_decode.h"
 
 #include <SDL.h>
@@ -11,145 +15,181 @@ namespace kit {
 namespace {
 
 constexpr size_t kMaxOggFileBytes = 512u << 20;
+constexpr int64_t kDecodeAhead = kMixRate / 2;  // frames decoded beyond what is asked, to keep reads cheap
+constexpr int64_t kCheckedAtLoad = kMixRate / 10;
 
 struct MemoryReader {
-  const uint8_t* data;
-  size_t size;
-  size_t offset;
+  std::vector<uint8_t> bytes;
+  size_t offset = 0;
 };
 
 size_t ReadCallback(void* out, size_t size, size_t count, void* source) {
   auto* r = static_cast<MemoryReader*>(source);
   if (size == 0) return 0;
-  const size_t n = std::min(count, (r->size - r->offset) / size);
-  std::memcpy(out, r->data + r->offset, n * size);
+  const size_t n = std::min(count, (r->bytes.size() - r->offset) / size);
+  std::memcpy(out, r->bytes.data() + r->offset, n * size);
   r->offset += n * size;
   return n;
 }
 
 int SeekCallback(void* source, ogg_int64_t offset, int whence) {
   auto* r = static_cast<MemoryReader*>(source);
-  ogg_int64_t base = whence == SEEK_SET   ? 0
-                     : whence == SEEK_CUR ? static_cast<ogg_int64_t>(r->offset)
-                                          : static_cast<ogg_int64_t>(r->size);
+  const ogg_int64_t size = static_cast<ogg_int64_t>(r->bytes.size());
+  const ogg_int64_t base = whence == SEEK_SET   ? 0
+                           : whence == SEEK_CUR ? static_cast<ogg_int64_t>(r->offset)
+                                                : size;
   const ogg_int64_t target = base + offset;
-  if (target < 0 || target > static_cast<ogg_int64_t>(r->size)) return -1;
+  if (target < 0 || target > size) return -1;
   r->offset = static_cast<size_t>(target);
   return 0;
 }
 
 long TellCallback(void* source) { return static_cast<long>(static_cast<MemoryReader*>(source)->offset); }
 
-// Converts interleaved int16 PCM of `channels` at `rate` into the mixer's format with SDL's converter.
-bool ConvertToMixFormat(const std::vector<int16_t>& pcm, int channels, int rate, std::vector<int16_t>& out) {
-  SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), rate, AUDIO_S16SYS,
-                                               kMixChannels, kMixRate);
-  if (!stream) return false;
-  bool ok = SDL_AudioStreamPut(stream, pcm.data(), static_cast<int>(pcm.size() * sizeof(int16_t))) == 0 &&
-            SDL_AudioStreamFlush(stream) == 0;
-  if (ok) {
-    out.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(int16_t));
-    ok = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(int16_t))) >= 0;
+// A clip decoded front to back into a growing buffer at the mixer's format. Reads come from the mixer
+// alone, under its lock, so the decoder needs no lock of its own.
+class OggClip final : public ClipSource {
+ public:
+  ~OggClip() override {
+    if (stream_) SDL_FreeAudioStream(stream_);
+    if (open_) ov_clear(&file_);
   }
-  SDL_FreeAudioStream(stream);
-  return ok;
-}
 
-void Fail(std::string* why, const std::string& text) {
-  if (why) *why = text;
+  // Opens the stream and checks that it is one the game can play. Empty on success, else the reason.
+  std::string Open(std::vector<uint8_t> bytes) {
+    reader_.bytes = std::move(bytes);
+    const ov_callbacks callbacks{ReadCallback, SeekCallback, nullptr, TellCallback};
+    if (ov_open_callbacks(&reader_, &file_, nullptr, 0, callbacks) != 0) return "not an Ogg Vorbis file";
+    open_ = true;
+    const vorbis_info* info = ov_info(&file_, -1);
+    const ogg_int64_t total = ov_pcm_total(&file_, -1);
+    if (!info || info->channels < 1 || info->channels > 2) return "only mono and stereo sounds are played";
+    if (info->rate < 8000 || info->rate > 192000) return "the sample rate is outside 8 to 192 kHz";
+    if (total < 0) return "the length of the sound cannot be read";
+    if (total > static_cast<ogg_int64_t>(info->rate) * 60 * kMaxClipMinutes)
+      return "the sound is longer than 60 minutes";
+    channels_ = info->channels;
+    // The clip lasts exactly as long as the file says, at the mixer's rate.
+    frames_ = static_cast<int64_t>(total) * kMixRate / info->rate;
+    if (info->rate != kMixRate || channels_ != kMixChannels) {
+      stream_ = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels_), static_cast<int>(info->rate),
+                                   AUDIO_S16SYS, kMixChannels, kMixRate);
+      if (!stream_) return std::string("cannot convert the sound: ") + SDL_GetError();
+    }
+    DecodeUntil(std::min(frames_, kCheckedAtLoad));
+    if (damaged_) return "the sound data is damaged";
+    return {};
+  }
+
+  int64_t Frames() const override { return frames_; }
+
+  void Read(int64_t position, int16_t* out, int count) override {
+    DecodeUntil(std::min(frames_, position + count + kDecodeAhead));
+    // A stream that ends before its stated length goes on as silence.
+    const int64_t decoded = static_cast<int64_t>(pcm_.size()) / kMixChannels;
+    const int64_t available = std::clamp<int64_t>(decoded - position, 0, count);
+    if (available > 0)
+      std::memcpy(out, pcm_.data() + position * kMixChannels, sizeof(int16_t) * kMixChannels * available);
+    std::fill(out + available * kMixChannels, out + static_cast<int64_t>(count) * kMixChannels, int16_t{0});
+  }
+
+  // Decodes the whole clip now (tools and fuzzing).
+  void DecodeAll() { DecodeUntil(frames_); }
+  bool Damaged() const { return damaged_; }
+
+ private:
+  void DecodeUntil(int64_t frame) {
+    while (!finished_ && static_cast<int64_t>(pcm_.size()) / kMixChannels < frame) DecodeSome();
+  }
+
+  void DecodeSome() {
+    char buffer[8192];
+    int section = 0;
+    long n = ov_read(&file_, buffer, sizeof buffer, 0, 2, 1, &section);
+    if (n == OV_HOLE) return;  // a gap in the stream: decoding goes on after it
+    if (n < 0) damaged_ = true;
+    if (n <= 0) {
+      Finish();
+      return;
+    }
+    const auto* samples = reinterpret_cast<const int16_t*>(buffer);
+    const size_t count = static_cast<size_t>(n) / sizeof(int16_t);
+    if (!stream_) {
+      pcm_.insert(pcm_.end(), samples, samples + count);
+    } else {
+      SDL_AudioStreamPut(stream_, samples, static_cast<int>(count * sizeof(int16_t)));
+      Drain();
+    }
+    if (static_cast<int64_t>(pcm_.size()) / kMixChannels >= frames_) Finish();
+  }
+
+  void Drain() {
+    const int available = SDL_AudioStreamAvailable(stream_);
+    if (available <= 0) return;
+    const size_t start = pcm_.size();
+    pcm_.resize(start + static_cast<size_t>(available) / sizeof(int16_t));
+    const int got = SDL_AudioStreamGet(stream_, pcm_.data() + start, available);
+    pcm_.resize(start + static_cast<size_t>(std::max(got, 0)) / sizeof(int16_t));
+  }
+
+  void Finish() {
+    if (stream_) {
+      SDL_AudioStreamFlush(stream_);
+      Drain();
+    }
+    if (static_cast<int64_t>(pcm_.size()) > frames_ * kMixChannels) pcm_.resize(frames_ * kMixChannels);
+    finished_ = true;
+  }
+
+  MemoryReader reader_;
+  OggVorbis_File file_{};
+  bool open_ = false;
+  SDL_AudioStream* stream_ = nullptr;
+  int channels_ = 0;
+  int64_t frames_ = 0;
+  std::vector<int16_t> pcm_;
+  bool finished_ = false;
+  bool damaged_ = false;
+};
+
+std::shared_ptr<ClipSource> OpenClip(std::vector<uint8_t> bytes, std::string* why) {
+  if (bytes.empty()) {
+    if (why) *why = "the file is empty";
+    return nullptr;
+  }
+  auto clip = std::make_shared<OggClip>();
+  std::string problem = clip->Open(std::move(bytes));
+  if (!problem.empty()) {
+    if (why) *why = problem;
+    return nullptr;
+  }
+  return clip;
 }
 
 }  // namespace
 
 std::shared_ptr<ClipSource> DecodeOggMemory(const uint8_t* data, size_t size, std::string* why) {
-  if (size == 0) {
-    Fail(why, "the file is empty");
-    return nullptr;
-  }
-  MemoryReader reader{data, size, 0};
-  OggVorbis_File vf;
-  const ov_callbacks callbacks{ReadCallback, SeekCallback, nullptr, TellCallback};
-  if (ov_open_callbacks(&reader, &vf, nullptr, 0, callbacks) != 0) {
-    Fail(why, "not an Ogg Vorbis file");
-    return nullptr;
-  }
-  const vorbis_info* info = ov_info(&vf, -1);
-  const ogg_int64_t total = ov_pcm_total(&vf, -1);
-  std::string problem;
-  if (!info || info->channels < 1 || info->channels > 2) {
-    problem = "only mono and stereo sounds are played";
-  } else if (info->rate < 8000 || info->rate > 192000) {
-    problem = "the sample rate is outside 8 to 192 kHz";
-  } else if (total < 0) {
-    problem = "the length of the sound cannot be read";
-  } else if (total > static_cast<ogg_int64_t>(info->rate) * 60 * kMaxClipMinutes) {
-    problem = "the sound is longer than 60 minutes";
-  }
-  if (!problem.empty()) {
-    ov_clear(&vf);
-    Fail(why, problem);
-    return nullptr;
-  }
-  const int channels = info->channels;
-  const int rate = static_cast<int>(info->rate);
-  std::vector<int16_t> pcm;
-  try {
-    char buffer[16384];
-    int section = 0;
-    for (;;) {
-      const long n = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, &section);
-      if (n == 0) break;
-      if (n < 0) {
-        if (n == OV_HOLE) continue;  // a gap in the stream: decoding goes on after it
-        problem = "the sound data is damaged";
-        break;
-      }
-      const size_t count = static_cast<size_t>(n) / sizeof(int16_t);
-      const size_t start = pcm.size();
-      pcm.resize(start + count);
-      std::memcpy(pcm.data() + start, buffer, count * sizeof(int16_t));
-      if (pcm.size() > static_cast<size_t>(total) * channels) break;
-    }
-  } catch (const std::bad_alloc&) {
-    problem = "out of memory";
-  }
-  ov_clear(&vf);
-  if (!problem.empty()) {
-    Fail(why, problem);
-    return nullptr;
-  }
-  // The clip lasts exactly as long as the file says, at the mixer's rate; a stream that ends early
-  // is followed by silence.
-  const int64_t frames = static_cast<int64_t>(total) * kMixRate / rate;
-  std::vector<int16_t> mixed;
-  if (rate == kMixRate && channels == kMixChannels) {
-    mixed = std::move(pcm);
-  } else if (!ConvertToMixFormat(pcm, channels, rate, mixed)) {
-    Fail(why, std::string("cannot convert the sound: ") + SDL_GetError());
-    return nullptr;
-  }
-  if (static_cast<int64_t>(mixed.size()) > frames * kMixChannels) mixed.resize(frames * kMixChannels);
-  return std::make_shared<MemoryClip>(std::move(mixed), frames);
+  return OpenClip(std::vector<uint8_t>(data, data + size), why);
 }
 
 std::shared_ptr<ClipSource> DecodeOggFile(const std::string& path, std::string* why) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
-    Fail(why, "cannot open the file");
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (!in || size < 0) {
+    if (why) *why = "cannot open the file";
     return nullptr;
   }
-  const std::streamoff size = in.tellg();
-  if (size < 0 || static_cast<size_t>(size) > kMaxOggFileBytes) {
-    Fail(why, size < 0 ? "cannot read the file" : "the file is larger than 512 MiB");
+  if (static_cast<size_t>(size) > kMaxOggFileBytes) {
+    if (why) *why = "the file is larger than 512 MiB";
     return nullptr;
   }
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
   in.seekg(0);
   if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    Fail(why, "cannot read the file");
+    if (why) *why = "cannot read the file";
     return nullptr;
   }
-  return DecodeOggMemory(bytes.data(), bytes.size(), why);
+  return OpenClip(std::move(bytes), why);
 }
 
 }  // namespace kit

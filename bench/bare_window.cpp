@@ -1,0 +1,48 @@
+// The least SDL2 needs for the game's window: a 640 x 480 window that presents a cleared frame through a
+// streaming texture at 60 frames a second, paced by a timer as the kit paces when the display does not
+// report 60 Hz. The baseline for the game's frame cost, start-up and memory.
+//
+//   bare_window [FRAMES]   presents FRAMES frames (default: until the window is closed) and exits 0
+#include <SDL.h>
+
+#include <cstdlib>
+#include <vector>
+
+int main(int argc, char** argv) {
+  const long frames = argc > 1 ? std::atol(argv[1]) : -1;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 255;
+  SDL_Window* window = SDL_CreateWindow("Yokero bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
+  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+  SDL_Texture* texture =
+      renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480) : nullptr;
+  if (!texture) return 255;
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+
+  const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
+  const Uint64 period = ticksPerSecond / 60;
+  Uint64 deadline = SDL_GetPerformanceCounter() + period;
+  bool open = true;
+  for (long n = 0; open && (frames < 0 || n < frames); ++n) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) open = false;
+    }
+    SDL_FillRect(frame, nullptr, 0xFFFFFFFF);
+    SDL_UpdateTexture(texture, nullptr, frame->pixels, frame->pitch);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    // Sleep to within 2 ms of the deadline, then wait out the rest.
+    for (Uint64 now = SDL_GetPerformanceCounter(); now < deadline; now = SDL_GetPerformanceCounter()) {
+      const Uint64 left = (deadline - now) * 1000 / ticksPerSecond;
+      if (left > 2) SDL_Delay(static_cast<Uint32>(left - 2));
+    }
+    SDL_RenderPresent(renderer);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    deadline = now > deadline + period ? now + period : deadline + period;
+  }
+  SDL_FreeSurface(frame);
+  SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}

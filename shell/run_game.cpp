@@ -1,0 +1,64 @@
+#include "shell/run_game.h"
+
+#include "kit/kit.h"
+#include "player/walk.h"
+#include "shell/field.h"
+#include "shell/game.h"
+#include "shell/game_over.h"
+#include "shell/play_tick.h"
+#include "stage/wanderer.h"
+
+namespace {
+
+constexpr int kBackBuffer = -2;
+constexpr int kStartPauseMs = 500;
+constexpr uint32_t kBlack = 0xFF000000;
+constexpr int kInstructionX = 20;
+constexpr int kInstructionY = 240;
+constexpr const char* kInstruction = "左があなたで右が敵です。敵を避けましょう。スペースキーでスタート";
+
+// The one instance of the game's memory, from start-up to the end of the process.
+Game game;
+
+// The Title screen, until Space. Both figures stand at their start-up places whenever it shows.
+void TitleLoop() {
+  const GameState& s = game.state;
+  while (FrameProtocol(game, Screen::Title)) {
+    DrawPicture(s.playerX - kFigureHalf, s.playerY - kFigureHalf, game.pictures[kTitleFigureSlot], 1);
+    DrawWanderer(s, game.pictures);
+    DrawLabel(kInstructionX, kInstructionY, kInstruction, kBlack, 0);
+    QuitOnEscape(game.keys);  // Escape wins over Space
+    if (KeyDown(game.keys, kKeySpace)) {
+      // Nothing is presented during the pause: this title frame shows at the Play loop's first test.
+      Sleep(kStartPauseMs);
+      return;
+    }
+  }
+}
+
+// Each loop ends by its own event or by a failing Frame protocol call and falls into the next, so once
+// the window is closed the cascade reaches the end from whichever screen was showing.
+void ScreenCycle() {
+  while (FrameProtocol(game, Screen::Cycle)) {
+    TitleLoop();
+    if (const auto defeat = PlayLoop(game)) RunDefeat(game, *defeat);
+    GameOverLoop(game);
+  }
+}
+
+}  // namespace
+
+int RunGame() {
+  ChangeWindowMode(1);
+  if (KitInit() < 0) return -1;
+  LoadPictureTable(game.pictures);
+  SetBackgroundColour(255, 255, 255);
+  LoadSoundTable(game.sounds);
+  game.state = StartUpState();
+  game.keys.fill(0);
+  SelectDrawTarget(kBackBuffer);
+  if (GameObserver* observer = CurrentObserver()) observer->OnTablesLoaded(game.pictures, game.sounds);
+  ScreenCycle();
+  KitEnd();
+  return 0;
+}

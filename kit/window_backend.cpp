@@ -1,5 +1,294 @@
-// (being written)
+// The real window: SDL2 for the window, the renderer, key and window events and the audio device.
+#include <SDL.h>
+
+#include <ctime>
+#include <string>
+
 #include "kit/backend.h"
+#include "kit/keymap.h"
+#include "kit/mixer.h"
+#include "kit/pacer.h"
+#include "kit/single_instance.h"
+#include "kit/warn.h"
+
 namespace kit {
-std::unique_ptr<Backend> MakeWindowBackend() { return nullptr; }
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+// Audio device buffer: small enough for a prompt start, large enough that the device paces true.
+constexpr int kAudioFrames = 1024;
+// How often a waiting play looks at its voice and the clock.
+constexpr int kVoicePollMs = 5;
+
+class WindowBackend final : public Backend {
+ public:
+  WindowBackend() : pacer_(SystemPacerClock()) {}
+  ~WindowBackend() override { Close(); }
+
+  int Open(Mixer& mixer) override;
+  void Close() override;
+  int Present(SDL_Surface* frame) override;
+  int Pump() override;
+  int ReadKeys(unsigned char keys[256]) override;
+  void WaitWhileInactive() override;
+  void Sleep(int milliseconds) override;
+  int64_t CalendarSeconds() override { return static_cast<int64_t>(std::time(nullptr)); }
+  void WaitForVoice(Mixer& mixer, int64_t voice) override;
+
+ private:
+  bool OpenWindow();
+  void OpenAudio();
+  void Handle(const SDL_Event& event);
+  void HandlePending();
+  void HoldWhileInactive();
+  void AdvanceSilentMixer();
+  static void AudioCallback(void* mixer, Uint8* stream, int bytes);
+
+  SingleInstance lock_;
+  Mixer* mixer_ = nullptr;
+  bool sdlUp_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  bool vsync_ = false;
+  Pacer pacer_;
+  KeyLatch keys_;
+  bool closed_ = false;
+  bool active_ = true;
+  SDL_AudioDeviceID audio_ = 0;
+  // Without an audio device the mixer is pulled by the monotonic clock, so clips last their length.
+  uint64_t silentStart_ = 0;
+  int64_t silentFrames_ = 0;
+};
+
+int WindowBackend::Open(Mixer& mixer) {
+  mixer_ = &mixer;
+  std::string why;
+  if (!lock_.Acquire(GameInstanceName(), why)) {
+    WarnOnce("open", "cannot start: " + why);
+    return -1;
+  }
+  if (!OpenWindow()) {
+    Close();
+    return -1;
+  }
+  OpenAudio();
+  return 0;
+}
+
+bool WindowBackend::OpenWindow() {
+  // The X window class names the program for the desktop (its launcher matches StartupWMClass=yokero);
+  // SDL takes it from this variable and otherwise from the binary's name. A value set by the user wins.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", "yokero", 0);
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    WarnOnce("open", std::string("cannot open the window (no display?): ") + SDL_GetError());
+    return false;
+  }
+  sdlUp_ = true;
+  window_ = SDL_CreateWindow("Yokero", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                             SDL_WINDOW_SHOWN);
+  if (!window_) {
+    WarnOnce("open", std::string("cannot open the window: ") + SDL_GetError());
+    return false;
+  }
+  // A display refreshing at 60 Hz paces the frames itself; any other rate (120, 144, or 0 = unknown, as
+  // on a virtual display) would make the game run at the wrong speed, so there our own timer paces.
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  vsync_ = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 59 &&
+           mode.refresh_rate <= 61;
+  const Uint32 sync = vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0;
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | sync);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | sync);
+  if (!renderer_) {
+    WarnOnce("open", std::string("cannot draw in the window: ") + SDL_GetError());
+    return false;
+  }
+  texture_ =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+  if (!texture_) {
+    WarnOnce("open", std::string("cannot draw in the window: ") + SDL_GetError());
+    return false;
+  }
+  closed_ = false;
+  active_ = true;
+  keys_.Reset();
+  pacer_.Restart();
+  return true;
+}
+
+void WindowBackend::OpenAudio() {
+  silentStart_ = SDL_GetPerformanceCounter();
+  silentFrames_ = 0;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    WarnOnce("audio", std::string("no sound device (") + SDL_GetError() + "); playing silently");
+    return;
+  }
+  SDL_AudioSpec want{};
+  want.freq = kMixRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = kMixChannels;
+  want.samples = kAudioFrames;
+  want.callback = &WindowBackend::AudioCallback;
+  want.userdata = mixer_;
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts whatever the device wants from the mixer's own format.
+  audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (audio_ == 0) {
+    WarnOnce("audio", std::string("no sound device (") + SDL_GetError() + "); playing silently");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  SDL_PauseAudioDevice(audio_, 0);
+}
+
+void WindowBackend::AudioCallback(void* mixer, Uint8* stream, int bytes) {
+  static_cast<Mixer*>(mixer)->Mix(reinterpret_cast<int16_t*>(stream),
+                                  bytes / static_cast<int>(sizeof(int16_t) * kMixChannels));
+}
+
+void WindowBackend::Close() {
+  if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+  audio_ = 0;
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = nullptr;
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (sdlUp_) SDL_Quit();
+  sdlUp_ = false;
+  if (mixer_) mixer_->SetPaused(false);
+  mixer_ = nullptr;
+  closed_ = true;
+  lock_.Release();
+}
+
+void WindowBackend::AdvanceSilentMixer() {
+  if (audio_ != 0 || !mixer_) return;
+  const uint64_t elapsed = SDL_GetPerformanceCounter() - silentStart_;
+  const auto frames = static_cast<int64_t>(elapsed / SDL_GetPerformanceFrequency() * kMixRate +
+                                           elapsed % SDL_GetPerformanceFrequency() * kMixRate /
+                                               SDL_GetPerformanceFrequency());
+  if (frames > silentFrames_) mixer_->Advance(frames - silentFrames_);
+  silentFrames_ = frames;
+}
+
+void WindowBackend::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          closed_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          active_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          active_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+      // Alt+F4 closes the window like the close box; a window manager would do it, but there may be none.
+      if (event.key.keysym.scancode == SDL_SCANCODE_F4 && (event.key.keysym.mod & KMOD_ALT) != 0) {
+        closed_ = true;
+      }
+      keys_.KeyDown(DirectInputCode(event.key.keysym.scancode), event.key.repeat != 0);
+      break;
+    case SDL_KEYUP:
+      keys_.KeyUp(DirectInputCode(event.key.keysym.scancode));
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowBackend::HandlePending() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Handle(event);
+}
+
+// Holds the game while the window is inactive: waits on events without spinning, keeps the sound paused
+// and still honours the close box. Pacing then starts afresh, without catching up the lost frames.
+void WindowBackend::HoldWhileInactive() {
+  if (active_ || closed_) return;
+  const bool wasPaused = mixer_->Paused();
+  AdvanceSilentMixer();
+  mixer_->SetPaused(true);
+  SDL_Event event;
+  while (!active_ && !closed_) {
+    if (SDL_WaitEvent(&event)) Handle(event);
+  }
+  HandlePending();
+  // Time spent inactive passes while paused, so the clock-pulled mixer does not skip ahead afterwards.
+  AdvanceSilentMixer();
+  mixer_->SetPaused(wasPaused);
+  pacer_.Restart();
+}
+
+int WindowBackend::Present(SDL_Surface* frame) {
+  if (closed_ || !renderer_ || !frame) return -1;
+  AdvanceSilentMixer();
+  if (SDL_UpdateTexture(texture_, nullptr, frame->pixels, frame->pitch) != 0) return -1;
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  if (!vsync_) pacer_.WaitForFrame();
+  SDL_RenderPresent(renderer_);
+  return 0;
+}
+
+int WindowBackend::Pump() {
+  if (closed_ || !window_) return -1;
+  AdvanceSilentMixer();
+  HandlePending();
+  HoldWhileInactive();
+  return closed_ ? -1 : 0;
+}
+
+int WindowBackend::ReadKeys(unsigned char keys[256]) {
+  if (closed_ || !window_) return -1;
+  HandlePending();
+  HoldWhileInactive();
+  if (closed_) return -1;
+  keys_.Read(keys);
+  return 0;
+}
+
+void WindowBackend::WaitWhileInactive() {
+  if (closed_ || !window_) return;
+  HandlePending();
+  HoldWhileInactive();
+}
+
+void WindowBackend::Sleep(int milliseconds) {
+  if (milliseconds > 0) SDL_Delay(static_cast<Uint32>(milliseconds));
+}
+
+void WindowBackend::WaitForVoice(Mixer& mixer, int64_t voice) {
+  SDL_Event event;
+  while (!closed_ && window_) {
+    AdvanceSilentMixer();
+    if (!mixer.VoiceActive(voice)) return;
+    if (SDL_WaitEventTimeout(&event, kVoicePollMs)) {
+      Handle(event);
+      HandlePending();
+    }
+    HoldWhileInactive();
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWindowBackend() { return std::make_unique<WindowBackend>(); }
+
 }  // namespace kit

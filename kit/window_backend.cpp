@@ -1,6 +1,9 @@
 // The real window: SDL2 for the window, the renderer, key and window events and the audio device.
 #include <SDL.h>
+#include <dlfcn.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -20,6 +23,37 @@ constexpr int kHeight = 480;
 constexpr int kAudioFrames = 1024;
 // How often a waiting play looks at its voice and the clock.
 constexpr int kVoicePollMs = 5;
+
+// ALSA reports a missing sound card in nine lines of its own on stderr before SDL can say so in one.
+// Its error handler is process-wide, so it is set once on the same library that SDL loads.
+void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return true;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(&QuietAlsaError);
+    return true;  // the library stays loaded for the process: the handler must outlive every use
+  }();
+  (void)done;
+}
+
+// A window needs a display. Without one SDL would fall back to an invisible off-screen window, so the
+// game checks first, and names the cause in one line.
+bool DisplayPresent() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+    WarnOnce("open", "cannot open the window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    return false;
+  }
+  // Without Wayland, probing for it only adds its own complaint to stderr; a choice made through
+  // SDL_VIDEODRIVER still wins over this hint.
+  if (!wayland || !*wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  return true;
+}
 
 class WindowBackend final : public Backend {
  public:
@@ -82,11 +116,19 @@ bool WindowBackend::OpenWindow() {
   // SDL takes it from this variable and otherwise from the binary's name. A value set by the user wins.
   SDL_setenv("SDL_VIDEO_X11_WMCLASS", "yokero", 0);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (!DisplayPresent()) return false;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    WarnOnce("open", std::string("cannot open the window (no display?): ") + SDL_GetError());
+    const char* x11 = std::getenv("DISPLAY");
+    WarnOnce("open", std::string("cannot open the window on display ") + (x11 ? x11 : "(none)") + ": " +
+                         SDL_GetError());
     return false;
   }
   sdlUp_ = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+    WarnOnce("open", "cannot open the window: no display could be reached");
+    return false;
+  }
   window_ = SDL_CreateWindow("Yokero", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
                              SDL_WINDOW_SHOWN);
   if (!window_) {
@@ -122,6 +164,7 @@ bool WindowBackend::OpenWindow() {
 void WindowBackend::OpenAudio() {
   silentStart_ = SDL_GetPerformanceCounter();
   silentFrames_ = 0;
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     WarnOnce("audio", std::string("no sound device (") + SDL_GetError() + "); playing silently");
     return;

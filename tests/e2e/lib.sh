@@ -1,0 +1,121 @@
+# Helpers for tests of a program in a real window on a virtual X display. Source it from bash:
+#   . lib.sh; start_xvfb; start_program OUT ERR prog args...; wid=$(wait_window "$E2E_PID"); ...
+# Every helper fails the test with one clear line (fail) instead of hanging: waits have time limits.
+# Helpers that print a value run in a command substitution, where `fail` ends only that subshell: write
+# `wid=$(wait_window "$pid") || exit 1`.
+# Everything started here is stopped by `stop`, which runs on exit.
+
+set -u
+
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/yokero-e2e.XXXXXX")
+E2E_XVFB_PID=""
+E2E_PIDS=()
+trap stop EXIT
+trap 'exit 130' INT TERM
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Starts a virtual display of its own and exports DISPLAY. Xvfb picks a free display number and writes
+# it to a fifo once it accepts clients, so neither fixed numbers nor sleeps are needed.
+start_xvfb() {
+  local fifo="$E2E_TMP/displayfd" display=""
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>"$E2E_TMP/xvfb.log" &
+  E2E_XVFB_PID=$!
+  read -r -t 10 display <"$fifo" || true
+  [ -n "$display" ] || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+  export DISPLAY=":$display"
+}
+
+# Runs a program in the background with its output in files; its pid is in E2E_PID.
+start_program() {
+  local out=$1 err=$2
+  shift 2
+  "$@" >"$out" 2>"$err" &
+  E2E_PID=$!
+  E2E_PIDS+=("$E2E_PID")
+}
+
+# A process that has ended and been waited for is no longer ours to stop: its pid may be reused.
+forget_pid() {
+  local kept=() p
+  for p in "${E2E_PIDS[@]}"; do
+    [ "$p" = "$1" ] || kept+=("$p")
+  done
+  E2E_PIDS=("${kept[@]}")
+}
+
+# Prints the id of PID's visible window once it shows.
+wait_window() {
+  local wid
+  wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -n 1)
+  [ -n "$wid" ] || fail "no window of process $1 showed within 10 s"
+  echo "$wid"
+}
+
+# Waits until PID ends (at most SECONDS, default 10) and puts its exit code in E2E_CODE. Call it
+# directly, not in a command substitution: only this shell can collect its own child's exit code.
+wait_exit() {
+  local pid=$1 limit=${2:-10}
+  local deadline=$((SECONDS + limit))
+  while kill -0 "$pid" 2>/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "process $pid did not end within $limit s"
+    sleep 0.05
+  done
+  E2E_CODE=0
+  wait "$pid" || E2E_CODE=$?
+  forget_pid "$pid"
+}
+
+# Waits until FILE has a line matching PATTERN (at most SECONDS, default 10).
+wait_line() {
+  local file=$1 pattern=$2 limit=${3:-10}
+  local deadline=$((SECONDS + limit))
+  until grep -q -- "$pattern" "$file" 2>/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "no line matching '$pattern' in $file within $limit s"
+    sleep 0.05
+  done
+}
+
+# Presses and releases a key (an xdotool key name: space, Left, alt+F4) as a person would: held for a
+# few frames, not the instant tap of `xdotool key`.
+send_key() {
+  xdotool keydown "$1" && sleep 0.06 && xdotool keyup "$1" || fail "could not send key $1"
+}
+
+# Clicks the close box: the window gets WM_DELETE_WINDOW, with or without a window manager.
+close_window() {
+  "${E2E_SEND_CLOSE:?the send_close program}" "$1" || fail "could not ask window $1 to close"
+}
+
+window_title() { xdotool getwindowname "$1"; }
+
+# The client area as WIDTHxHEIGHT.
+window_size() {
+  xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
+}
+
+screenshot() {
+  import -window "$1" "$2" || fail "could not take a screenshot of window $1"
+}
+
+# The colour of one pixel of an image, as ImageMagick writes it (srgb(0,128,255)).
+pixel() {
+  convert "$1" -format "%[pixel:p{$2,$3}]" info:
+}
+
+# Stops what was started here: programs first, then the display.
+stop() {
+  local pid
+  for pid in "${E2E_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  if [ -n "$E2E_XVFB_PID" ]; then
+    kill "$E2E_XVFB_PID" 2>/dev/null || true
+    wait "$E2E_XVFB_PID" 2>/dev/null || true
+  fi
+  rm -rf "$E2E_TMP"
+}

@@ -1,5 +1,6 @@
 #include "route_planner.h"
 
+#include <algorithm>
 #include <bitset>
 
 #include "player/walk.h"
@@ -34,10 +35,12 @@ Grid Spread(const Grid& from) {
 }
 
 void RemoveContacts(Grid& grid, Point w) {
-  for (int r = 0; r < kRows; ++r) {
-    for (int c = 0; c < kColumns; ++c) {
+  // Only centres less than 48 px away on both axes can touch.
+  for (int r = std::max(0, (w.y - kFieldTop - 48) / 4); r < kRows && r <= (w.y - kFieldTop + 48) / 4; ++r) {
+    for (int c = std::max(0, (w.x - kFieldLeft - 48) / 4); c < kColumns && c <= (w.x - kFieldLeft + 48) / 4;
+         ++c) {
       const Point p = At(c, r);
-      if (grid[r][c] && Touches(p.x, p.y, w.x, w.y)) grid[r][c] = false;
+      if (Touches(p.x, p.y, w.x, w.y)) grid[r][c] = false;
     }
   }
 }

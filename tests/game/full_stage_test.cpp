@@ -1,0 +1,211 @@
+// One whole first game, from the Title screen to the Ending: a route planned around the Wanderer, the
+// Beam fired from tick 799 so that it destroys the waiting Missile in tick 1000 for good, and the goal
+// reached in tick 5201, the first in which the gate stands open.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "headless_run.h"
+#include "kit/kit.h"
+#include "route_planner.h"
+
+namespace {
+
+constexpr int64_t kEpoch = kit::kDefaultEpoch;
+constexpr int kGoalTick = 5201;
+constexpr int kBeamTick = 799;
+constexpr int kEndingTicks = 420;
+constexpr int64_t kFirstRollTime = 3 * kit::kTicksPerFrame + kit::kTicksPerSecond / 2;
+
+Script RouteToTheEnding() {
+  static std::optional<Script> planned;
+  if (planned) return *planned;
+  RouteRequest request;
+  request.epoch = kEpoch;
+  request.firstRollTime = kFirstRollTime;
+  request.lastTick = kGoalTick;
+  request.goal = [](Point p) { return p.x > 550 && p.y > 420; };
+  request.beamTick = kBeamTick;
+  request.beamPlace = [](Point p) { return p.y > 420 - 240; };  // the Missile waits at (640, 420)
+  const auto route = PlanRoute(request);
+  if (!route) throw std::runtime_error("no route to the goal");
+  Script script = StartGame();
+  for (const auto& keys : *route) script.Hold(1, keys);
+  planned = script;
+  return script;
+}
+
+class FullStageTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Script script = RouteToTheEnding();
+    script.Hold(kEndingTicks, {});
+    run = new RunRecord(RunHeadless(kEpoch, script));
+  }
+  static void TearDownTestSuite() { delete run; }
+
+  // Calls with `op` in each play tick of the first game, by tick.
+  static std::map<int, std::vector<kit::KitCall>> PlayCalls(const std::string& op) {
+    std::vector<int> tickOfFrame(run->frames.size(), 0);
+    int tick = 0;
+    for (size_t f = 0; f < run->frames.size(); ++f) {
+      if (run->frames[f].screen == Screen::Play && run->frames[f].game == 1) tickOfFrame[f] = ++tick;
+    }
+    std::map<int, std::vector<kit::KitCall>> byTick;
+    for (const CallRecord& c : run->calls) {
+      if (c.frame >= 0 && tickOfFrame[c.frame] > 0 && c.call.op == op)
+        byTick[tickOfFrame[c.frame]].push_back(c.call);
+    }
+    return byTick;
+  }
+
+  static RunRecord* run;
+};
+RunRecord* FullStageTest::run = nullptr;
+
+int64_t Int(const kit::KitCall& call, size_t i) { return std::get<int64_t>(call.args[i]); }
+std::string Text(const kit::KitCall& call, size_t i) { return std::get<std::string>(call.args[i]); }
+
+TEST_F(FullStageTest, PlaysToTheGoalAndEndsWhenTheWindowCloses) {
+  // Once closed, the Ending loop's test fails, step 27 goes back to the Play loop's test, and each loop
+  // after it fails in turn: Play, Game over, the Screen cycle.
+  EXPECT_EQ(run->TickCount(Screen::Ending), kEndingTicks + 1);
+  EXPECT_EQ(run->TickCount(Screen::Play), kGoalTick + 1);
+  EXPECT_EQ(run->TickCount(Screen::GameOver), 1);
+  EXPECT_EQ(std::count_if(run->frames.begin(), run->frames.end(),
+                          [](const FrameRecord& f) { return f.screen == Screen::Cycle; }),
+            2);
+  EXPECT_EQ(run->frames.back().screen, Screen::Cycle);
+  EXPECT_EQ(run->exitCode, 0);
+  const GameState& last = run->frames.back().state;
+  EXPECT_EQ(last.stageClock, kGoalTick);
+  EXPECT_EQ(last.endingTicks, kEndingTicks);
+}
+
+TEST_F(FullStageTest, BeamInTick1000DestroysTheMissileForGood) {
+  const GameState& before = run->frames[*run->FrameOf(Screen::Play, 1000)].state;
+  EXPECT_TRUE(before.missileAlive);
+  EXPECT_EQ(before.beamTimer, 200);
+  for (int tick : {1001, 1100, 3000, kGoalTick}) {
+    EXPECT_FALSE(run->frames[*run->FrameOf(Screen::Play, tick)].state.missileAlive) << "tick " << tick;
+  }
+}
+
+TEST_F(FullStageTest, MusicCuesByTick) {
+  const SoundTable& s = run->sounds;
+  if (s.music1 < 0 || s.music2 < 0 || s.music3 < 0 || s.music4 < 0 || s.chime < 0) {
+    GTEST_SKIP() << "the stage music is not in the assets folder";
+  }
+  const std::map<int, std::vector<std::pair<int32_t, int>>> expected = {
+      {1, {{s.music1, kPlayLooped}}},    {751, {{s.chime, kPlayOnce}}},     {1001, {{s.music2, kPlayLooped}}},
+      {1951, {{s.chime, kPlayOnce}}},    {2301, {{s.music3, kPlayLooped}}}, {3251, {{s.chime, kPlayOnce}}},
+      {3701, {{s.music4, kPlayLooped}}}, {4651, {{s.chime, kPlayOnce}}},
+  };
+  std::map<int, std::vector<std::pair<int32_t, int>>> played;
+  for (const auto& [tick, calls] : PlayCalls("PlaySoundClip")) {
+    if (tick == kGoalTick) continue;  // the clear jingle
+    for (const auto& call : calls) played[tick].push_back({Int(call, 0), Int(call, 1)});
+  }
+  EXPECT_EQ(played, expected);
+}
+
+TEST_F(FullStageTest, MusicStopsByTick) {
+  const SoundTable& s = run->sounds;
+  std::map<int, std::vector<int64_t>> expected = {{750, {s.music1}}, {1950, {s.music2}}, {3250, {s.music3}}};
+  for (int tick = 2001; tick <= 2299; ++tick) expected[tick] = {s.music2};
+  for (int tick = 3301; tick <= 3699; ++tick) expected[tick] = {s.music3};
+  expected[kGoalTick] = {s.music4};  // the ending sequence
+  std::map<int, std::vector<int64_t>> stopped;
+  for (const auto& [tick, calls] : PlayCalls("StopSoundClip")) {
+    for (const auto& call : calls) stopped[tick].push_back(Int(call, 0));
+  }
+  EXPECT_EQ(stopped, expected);
+}
+
+TEST_F(FullStageTest, AnnouncementsShowInTheirWindows) {
+  struct Window {
+    int first, last, x, y;
+    const char* text;
+  };
+  const Window windows[] = {
+      {751, 999, 200, 240, "右下から何か来ています。"},
+      {2001, 2299, 200, 240, "敵がパワーアップしそうです。"},
+      {3301, 3699, 10, 240, "敵は左上に幻を作りだそうとしています。幻には当たっても平気らしいです。"},
+      {4701, 4999, 150, 200, "もうすぐ友達が助けに来てくれそうです。"},
+  };
+  const auto labels = PlayCalls("DrawLabel");
+  int shown = 0;
+  for (const Window& w : windows) {
+    for (int tick = w.first; tick <= w.last; ++tick, ++shown) {
+      const auto found = labels.find(tick);
+      ASSERT_NE(found, labels.end()) << "tick " << tick;
+      ASSERT_EQ(found->second.size(), 1u) << "tick " << tick;
+      const kit::KitCall& call = found->second[0];
+      ASSERT_EQ(Int(call, 0), w.x);
+      ASSERT_EQ(Int(call, 1), w.y);
+      ASSERT_EQ(Text(call, 2), w.text);
+      ASSERT_EQ(Int(call, 3), 0xFF00FF00);
+    }
+  }
+  EXPECT_EQ(static_cast<int>(labels.size()), shown);  // and no text between the windows
+}
+
+TEST_F(FullStageTest, GoalRunsTheEndingSequenceInsideTheGoalTick) {
+  const int goal = *run->FrameOf(Screen::Play, kGoalTick);
+  std::vector<std::string> ops;
+  for (const CallRecord& c : run->calls) {
+    if (c.frame == goal && c.call.op != "DrawPicture" && c.call.op != "DrawLabel") ops.push_back(c.call.op);
+  }
+  const bool jingle = run->sounds.clearJingle >= 0;
+  std::vector<std::string> expected = {"ClearFrame", "StopSoundClip"};
+  if (jingle) expected.push_back("PlaySoundClip");
+  expected.push_back("Sleep");
+  EXPECT_EQ(ops, expected);
+  const auto sleeps = run->CallsIn(goal, "Sleep");
+  ASSERT_EQ(sleeps.size(), 1u);
+  EXPECT_EQ(Int(sleeps[0], 0), 1000);
+  // The gate stands open in the goal tick.
+  const GameState& after = run->frames[*run->FrameOf(Screen::Ending, 1)].state;
+  EXPECT_GT(after.playerX, 550);
+  EXPECT_GT(after.playerY, 420);
+}
+
+TEST_F(FullStageTest, EndingLinesComeOneAfterAnother) {
+  const std::map<int, std::string> firstShown = {
+      {201, "あなたはすごい"},
+      {251, "こんなゲームをクリアしたあなたはすごい"},
+      {301, "この画面を見ている人がいるなら本当に嬉しいです。"},
+      {351, "プレイしてくれてありがとうございました。"},
+      {401, "ESCAPEキーか右上の×で終了してください。"},
+  };
+  size_t lines = 0;
+  for (int tick = 1; tick <= kEndingTicks; ++tick) {
+    const auto labels = run->CallsIn(*run->FrameOf(Screen::Ending, tick), "DrawLabel");
+    if (firstShown.count(tick)) {
+      ++lines;
+      ASSERT_EQ(labels.size(), lines) << "ending tick " << tick;
+      EXPECT_EQ(Text(labels.back(), 2), firstShown.at(tick));
+      EXPECT_EQ(Int(labels.back(), 0), 10);
+      EXPECT_EQ(Int(labels.back(), 1), tick - 1);
+      EXPECT_EQ(Int(labels.back(), 3), 0xFF000000);
+    } else {
+      ASSERT_EQ(labels.size(), lines) << "ending tick " << tick;
+    }
+  }
+  EXPECT_EQ(lines, firstShown.size());
+}
+
+TEST(FullStageEscapeTest, EscapeOnTheEndingScreenEndsWithCodeOne) {
+  Script script = RouteToTheEnding();
+  script.Hold(5, {}).Hold(1, {kKeyEscape}).Hold(5, {});
+  const RunRecord run = RunHeadless(kEpoch, script);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.TickCount(Screen::Ending), 6);
+  ASSERT_FALSE(run.calls.empty());
+  EXPECT_EQ(run.calls.back().call.op, "KitEnd");
+}
+
+}  // namespace

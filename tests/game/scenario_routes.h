@@ -1,0 +1,33 @@
+// Routes for the scenario tests, planned against the Wanderer's path of a fixed epoch.
+#pragma once
+
+#include <stdexcept>
+
+#include "headless_run.h"
+#include "kit/headless.h"
+#include "route_planner.h"
+
+constexpr int64_t kScenarioEpoch = kit::kDefaultEpoch;
+// Tick 1 rolls after three presented frames (the Screen cycle's, the title's, play's first) and the
+// 500 ms pause that follows Space.
+constexpr int64_t kFirstGameRollTime = 3 * kit::kTicksPerFrame + kit::kTicksPerSecond / 2;
+
+// Appends a planned route to `script`; throws when the planner finds none.
+inline void AppendRoute(Script& script, const RouteRequest& request) {
+  const auto route = PlanRoute(request);
+  if (!route) throw std::runtime_error("no route");
+  for (const auto& keys : *route) script.Hold(1, keys);
+}
+
+// A first game in which the Wanderer catches the player exactly in tick `tick`.
+inline Script CaughtByTheWandererIn(int tick) {
+  RouteRequest request;
+  request.epoch = kScenarioEpoch;
+  request.firstRollTime = kFirstGameRollTime;
+  request.lastTick = tick;
+  request.goal = [](Point) { return true; };
+  request.touchWandererAtLastTick = true;
+  Script script = StartGame();
+  AppendRoute(script, request);
+  return script;
+}

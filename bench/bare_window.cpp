@@ -4,6 +4,7 @@
 //
 //   bare_window [FRAMES]   presents FRAMES frames (default: until the window is closed) and exits 0
 #include <SDL.h>
+#include <time.h>
 
 #include <cstdlib>
 #include <vector>
@@ -11,16 +12,20 @@
 int main(int argc, char** argv) {
   const long frames = argc > 1 ? std::atol(argv[1]) : -1;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 255;
-  SDL_Window* window = SDL_CreateWindow("Yokero bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
+  SDL_Window* window =
+      SDL_CreateWindow("Yokero bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
   SDL_Texture* texture =
-      renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480) : nullptr;
+      renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480)
+               : nullptr;
   if (!texture) return 255;
   SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
 
-  const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
-  const Uint64 period = ticksPerSecond / 60;
-  Uint64 deadline = SDL_GetPerformanceCounter() + period;
+  // The same pacing as the kit's: deadlines counted from an origin, a sleep to a millisecond before
+  // each, then a spin; a frame more than a period late restarts the count.
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  Uint64 origin = SDL_GetPerformanceCounter();
+  Uint64 count = 0;
   bool open = true;
   for (long n = 0; open && (frames < 0 || n < frames); ++n) {
     SDL_Event event;
@@ -30,14 +35,21 @@ int main(int argc, char** argv) {
     SDL_FillRect(frame, nullptr, 0xFFFFFFFF);
     SDL_UpdateTexture(texture, nullptr, frame->pixels, frame->pitch);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    // Sleep to within 2 ms of the deadline, then wait out the rest.
-    for (Uint64 now = SDL_GetPerformanceCounter(); now < deadline; now = SDL_GetPerformanceCounter()) {
-      const Uint64 left = (deadline - now) * 1000 / ticksPerSecond;
-      if (left > 2) SDL_Delay(static_cast<Uint32>(left - 2));
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const Uint64 deadline = origin + ++count * frequency / 60;
+    if (now > deadline + frequency / 60) {
+      origin = now;
+      count = 0;
+    } else {
+      if (now + frequency / 1000 < deadline) {
+        const Uint64 ns = (deadline - frequency / 1000 - now) * 1000000000ull / frequency;
+        timespec request{static_cast<time_t>(ns / 1000000000ull), static_cast<long>(ns % 1000000000ull)};
+        nanosleep(&request, nullptr);
+      }
+      while (SDL_GetPerformanceCounter() < deadline) {
+      }
     }
     SDL_RenderPresent(renderer);
-    const Uint64 now = SDL_GetPerformanceCounter();
-    deadline = now > deadline + period ? now + period : deadline + period;
   }
   SDL_FreeSurface(frame);
   SDL_DestroyTexture(texture);

@@ -3,36 +3,29 @@
 // Prints the median of several runs of each and their ratio.
 #include <SDL.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench_util.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kFramesPerRun = 2000;
 constexpr int kRuns = 7;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // Microseconds per frame of `work`, the median of kRuns runs.
 template <typename Work>
 double Measure(Work work) {
   std::vector<double> runs;
   for (int r = 0; r < kRuns; ++r) {
-    const auto start = Clock::now();
+    const auto start = bench::Clock::now();
     for (int i = 0; i < kFramesPerRun; ++i) work();
-    runs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kFramesPerRun);
+    runs.push_back(bench::MillisecondsSince(start) * 1000.0 / kFramesPerRun);
   }
-  return Median(runs);
+  return bench::Median(runs);
 }
 
 std::string Asset(const char* dir, const char* name) { return std::string(dir) + "/" + name; }
@@ -78,10 +71,21 @@ int main(int argc, char** argv) {
     DrawLabel(10, 400, "ESCAPEキーか右上の×で終了してください。", 0xFF000000, 0);
     PresentFrame();
   });
+  // How the cost grows with the number of 96 x 96 pictures drawn in a frame.
+  std::vector<std::pair<int, double>> growth;
+  for (int count : {1, 10, 50, 200}) {
+    growth.emplace_back(count, Measure([&] {
+                          ClearFrame();
+                          for (int i = 0; i < count; ++i)
+                            DrawPicture((i * 37) % 560, (i * 53) % 400, enemy, 1);
+                          PresentFrame();
+                        }));
+  }
   KitEnd();
 
   std::printf("frame work (headless)   %8.1f us/frame\n", kitUs);
   std::printf("bare clear + convert    %8.1f us/frame\n", bareUs);
   std::printf("ratio                   %8.2f x\n", kitUs / bareUs);
+  for (const auto& [count, us] : growth) std::printf("pictures %-4d           %8.1f us/frame\n", count, us);
   return 0;
 }

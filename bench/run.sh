@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# Runs every benchmark and prints each figure beside its baseline and their ratio; writes the same table
+# to bench/README.md. Run it on an otherwise idle machine:
+#
+#   bench/run.sh [BUILD_DIR]      (default: build-bench, configured and built here)
+#
+# Needs Xvfb and xdotool (the test packages of scripts/packages.sh).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-bench}
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYOKERO_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" >/dev/null
+bin=$build/bench
+yokero=$build/app/yokero
+sim=$build/app/yokero-sim
+assets=$root/assets
+win_script=$root/tests/replays/win.script
+
+. "$root/tests/e2e/lib.sh"
+start_xvfb
+work=$E2E_TMP
+report=$work/report.md
+hz=$(getconf CLK_TCK)
+
+row() { printf '| %s | %s | %s | %s | %s |\n' "$@" | tee -a "$report"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+peak_kb() { awk '/VmHWM/ { print $2 }' "/proc/$1/status"; }
+
+# Milliseconds from launch until the process's window is visible.
+window_ms() {
+  local start end
+  start=$(date +%s%N)
+  start_program "$work/out" "$work/err" "$@"
+  until xdotool search --onlyvisible --pid "$E2E_PID" >/dev/null 2>&1; do sleep 0.002; done
+  end=$(date +%s%N)
+  kill "$E2E_PID"; wait "$E2E_PID" 2>/dev/null || true; forget_pid "$E2E_PID"
+  echo $(((end - start) / 1000000))
+}
+
+# CPU ms per frame and peak resident kB of a program left running for 10 s after a 2 s start, with
+# Space then a held arrow sent to it. Prints "cpu_ms_per_frame peak_kb".
+run_cost() {
+  local dir=$1 t0 t1
+  shift
+  (cd "$dir" && exec "$@") >"$work/out" 2>"$work/err" &
+  E2E_PID=$!
+  E2E_PIDS+=("$E2E_PID")
+  wait_window "$E2E_PID" >/dev/null
+  sleep 1
+  xdotool keydown space; sleep 0.06; xdotool keyup space
+  sleep 1
+  xdotool keydown Down
+  t0=$(cpu_ticks "$E2E_PID")
+  sleep 10
+  t1=$(cpu_ticks "$E2E_PID")
+  xdotool keyup Down
+  echo "$(awk -v d=$((t1 - t0)) -v hz="$hz" 'BEGIN { printf "%.3f", d * 1000 / hz / 600 }') $(peak_kb "$E2E_PID")"
+  kill "$E2E_PID"; wait "$E2E_PID" 2>/dev/null || true; forget_pid "$E2E_PID"
+}
+
+# An assets folder whose five music files are each SECONDS long.
+long_assets() {
+  local dir=$work/assets-$1 i
+  rm -rf "$dir"; cp -r "$assets" "$dir"
+  "$bin/make_long_music" "$work/long.ogg" "$1"
+  for i in "" 2 3 4 5; do cp "$work/long.ogg" "$dir/音楽/bgm$i.ogg"; done
+  echo "$dir"
+}
+
+: >"$report"
+echo "| figure | Yokero | baseline | ratio | target |" | tee -a "$report"
+echo "|---|---|---|---|---|" | tee -a "$report"
+
+# 1. Frame cost in the real window.
+game=(); bare=()
+for i in 1 2 3; do
+  game+=("$(run_cost "$assets" "$yokero")")
+  bare+=("$(run_cost "$work" "$bin/bare_window")")
+done
+g=$(printf '%s\n' "${game[@]}" | cut -d' ' -f1 | median); b=$(printf '%s\n' "${bare[@]}" | cut -d' ' -f1 | median)
+row "1. CPU per frame, real window (ms)" "$g" "$b (bare SDL2)" "$(ratio "$g" "$b")" "≤ 1.3"
+gm=$(printf '%s\n' "${game[@]}" | cut -d' ' -f2 | median); bm=$(printf '%s\n' "${bare[@]}" | cut -d' ' -f2 | median)
+
+# 2. Start-up: window shown, and loading every asset headless, with short and with ten-minute music.
+gw=$(for i in 1 2 3 4 5; do (cd "$assets" && window_ms "$yokero"); done | median)
+bw=$(for i in 1 2 3 4 5; do window_ms "$bin/bare_window"; done | median)
+row "2a. window shown after launch (ms, median of 5)" "$gw" "$bw (bare SDL2)" "+$((gw - bw)) ms" "≤ +100 ms"
+long10=$(long_assets 600)
+gwl=$(for i in 1 2 3 4 5; do (cd "$long10" && window_ms "$yokero"); done | median)
+row "2b. window shown, music files 10 min each (ms)" "$gwl" "$gw (short music)" "$(ratio "$gwl" "$gw")" "within 10 %"
+ls=$("$bin/load_bench" "$assets" 9)
+ll=$("$bin/load_bench" "$long10" 9)
+row "2c. loading all 57 assets, headless (ms)" "$ls" "100 (target)" "$(ratio "$ls" 100)" "< 100 ms"
+row "2d. loading, music files 10 min each (ms)" "$ll" "$ls (short music)" "$(ratio "$ll" "$ls")" "within 10 %"
+
+# 3. Memory.
+row "3a. peak resident memory, real window (MB)" "$((gm / 1024))" "$((bm / 1024)) (bare SDL2)" "$(ratio "$gm" "$bm")" "≤ 1.5"
+if [ -x "$sim" ] && [ -f "$win_script" ]; then
+  /usr/bin/time -f %M -o "$work/rss" "$sim" "$win_script" --assets "$assets" >/dev/null 2>&1 || true
+  row "3b. yokero-sim, full stage (MB)" "$(($(cat "$work/rss") / 1024))" "40 (target)" "-" "< 40 MB"
+  for n in 1000 100000; do
+    { cat "$win_script"; echo "$n -"; } | grep -v '^close' >"$work/ending-$n.script"
+    /usr/bin/time -f %M -o "$work/rss-$n" "$sim" "$work/ending-$n.script" --assets "$assets" >/dev/null 2>&1 || true
+  done
+  row "3c. yokero-sim, ending tick 100,000 vs 1,000 (MB)" "$(($(cat "$work/rss-100000") / 1024))" \
+    "$(($(cat "$work/rss-1000") / 1024))" "+$((($(cat "$work/rss-100000") - $(cat "$work/rss-1000")) / 1024)) MB" "flat (≤ 1 MB)"
+
+  # 4. Headless speed over a whole stage, drawing every frame, and with drawing skipped.
+  mkdir -p "$work/frames"
+  drawn=$(for i in 1 2 3; do s=$(date +%s%N); "$sim" "$win_script" --assets "$assets" --frames "$work/frames" --every 100000 >/dev/null 2>&1 || true; echo $((($(date +%s%N) - s) / 1000000)); done | median)
+  plain=$(for i in 1 2 3; do s=$(date +%s%N); "$sim" "$win_script" --assets "$assets" >/dev/null 2>&1 || true; echo $((($(date +%s%N) - s) / 1000000)); done | median)
+  row "4a. full stage headless, every frame drawn (ms)" "$drawn" "2000 (target)" "$(ratio "$drawn" 2000)" "< 2 s"
+  row "4b. full stage headless, drawing skipped (ms)" "$plain" "300 (target)" "$(ratio "$plain" 300)" "< 0.3 s"
+else
+  row "3b-4. yokero-sim figures" "not measured" "yokero-sim or tests/replays/win.script missing" "-" "-"
+fi
+
+# 5. Pacing of the kit's window backend.
+read -r mean sd worst < <("$bin/pacing_bench" 3000 2>/dev/null)
+row "5. frame interval over 3,000 frames (ms)" "mean $mean, sd $sd, max $worst" "16.667" "$(ratio "$mean" 16.667)" "±0.05, sd < 0.5, max < 20"
+
+# 6. Sound latency with the disk driver.
+"$bin/make_long_music" "$work/tone.ogg" 2
+read -r lat latmax < <(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/disk.raw" "$bin/latency_bench" "$work/tone.ogg" "$work/disk.raw" 20 2>/dev/null)
+row "6. PlaySoundClip to first sample out (ms)" "median $lat, max $latmax" "25 (target)" "$(ratio "$lat" 25)" "≤ 25 ms"
+
+# 7. Growth: frame cost by pictures drawn, load time by total music length.
+"$bin/frame_bench" "$assets" >"$work/frame" 2>/dev/null
+kit=$(awk '/^frame work/ { print $4 }' "$work/frame"); bareus=$(awk '/^bare clear/ { print $4 }' "$work/frame")
+row "7a. one frame's kit work, headless (µs)" "$kit" "$bareus (bare clear + convert)" "$(ratio "$kit" "$bareus")" "< 1000 µs, ≤ 3 ×"
+p1=$(awk '/^pictures 1 / { print $3 }' "$work/frame")
+for n in 10 50 200; do
+  pn=$(awk -v n="$n" '$1 == "pictures" && $2 == n { print $3 }' "$work/frame")
+  row "7b. frame with $n pictures (µs)" "$pn" "$p1 (1 picture)" "$(ratio "$pn" "$p1")" "linear"
+done
+l1=$("$bin/load_bench" "$(long_assets 12)" 5)
+for minutes in 10 60; do
+  lm=$("$bin/load_bench" "$(long_assets $((minutes * 12)))" 5)
+  row "7c. loading with $minutes min of music (ms)" "$lm" "$l1 (1 min)" "$(ratio "$lm" "$l1")" "flat or linear, small"
+done
+
+{
+  echo "# Benchmarks"
+  echo
+  echo "Measured by \`bench/run.sh\` on $(date -u +%Y-%m-%d), $(nproc) cores, $(uname -m), under Xvfb."
+  echo "Medians of several runs; each ratio is taken within one run of the script."
+  echo
+  cat "$report"
+} >"$root/bench/README.md"
+echo "written to bench/README.md"

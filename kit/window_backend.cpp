@@ -148,6 +148,11 @@ bool WindowBackend::OpenWindow() {
     WarnOnce("open", std::string("cannot draw in the window: ") + SDL_GetError());
     return false;
   }
+  // A renderer that cannot wait for the retrace (the software one) would run unpaced: our timer paces.
+  SDL_RendererInfo info{};
+  if (vsync_ && (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC))) {
+    vsync_ = false;
+  }
   texture_ =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
   if (!texture_) {
@@ -309,6 +314,9 @@ int WindowBackend::ReadKeys(unsigned char keys[256]) {
 
 void WindowBackend::WaitWhileInactive() {
   if (closed_ || !window_) return;
+  // Every play passes here first: time that went by since the last call must reach the clock-pulled
+  // mixer now, before a new voice starts, or the new voice would lose it from its length.
+  AdvanceSilentMixer();
   HandlePending();
   HoldWhileInactive();
 }

@@ -58,7 +58,10 @@ int Sound(const std::string& folder) {
   if (KitInit() != 0) return -1;
   const int clip = LoadSoundClip(path.c_str(), 3, -1);
   int result = 0;
-  if (clip < 0 || PlaySoundClip(clip, kPlayOnce, 1) != 0 || IsClipPlaying(clip) != 1) {
+  // Time that passed before a play (here a pause in which nothing is pumped) must not be taken from
+  // the clip's length.
+  Sleep(400);
+  if (clip < 0 || PlaySoundClip(clip, kPlayOnce, 1) != 0 || PumpMessages() != 0 || IsClipPlaying(clip) != 1) {
     std::fprintf(stderr, "a background play did not start\n");
     result = 2;
   } else if (StopSoundClip(clip) != 0 || PlaySoundClip(clip, kPlayAndWait, 1) != 0 ||

@@ -85,6 +85,30 @@ TEST_F(FullStageTest, PlaysToTheGoalAndEndsWhenTheWindowCloses) {
   EXPECT_EQ(last.endingTicks, kEndingTicks);
 }
 
+TEST_F(FullStageTest, WandererFollowsTheDiceOfEachCalendarSecondInBothPhases) {
+  std::vector<Point> endOfTick;
+  WandererPath(kEpoch, kFirstRollTime, kGoalTick, &endOfTick);
+  for (int tick = 1; tick < kGoalTick; ++tick) {
+    const GameState& after = run->frames[*run->FrameOf(Screen::Play, tick + 1)].state;
+    ASSERT_EQ(after.wandererX, endOfTick[tick].x) << "tick " << tick;
+    ASSERT_EQ(after.wandererY, endOfTick[tick].y) << "tick " << tick;
+  }
+}
+
+TEST_F(FullStageTest, PhantomShowsUpInTheUpperLeftInTick3701) {
+  const auto phantomDrawn = [](int tick) {
+    for (const auto& call : run->CallsIn(*run->FrameOf(Screen::Play, tick), "DrawPicture")) {
+      if (Int(call, 0) == 0 && Int(call, 1) == 0 && Int(call, 2) == run->pictures[12]) return true;
+    }
+    return false;
+  };
+  EXPECT_FALSE(phantomDrawn(3700));
+  EXPECT_TRUE(phantomDrawn(3701));
+  const GameState& before = run->frames[*run->FrameOf(Screen::Play, 3701)].state;
+  EXPECT_EQ(before.phantomX, 48);
+  EXPECT_EQ(before.phantomY, 48);
+}
+
 TEST_F(FullStageTest, BeamInTick1000DestroysTheMissileForGood) {
   const GameState& before = run->frames[*run->FrameOf(Screen::Play, 1000)].state;
   EXPECT_TRUE(before.missileAlive);

@@ -56,8 +56,10 @@ std::vector<int> KeysFor(int dc, int dr) {
 
 }  // namespace
 
-std::vector<Point> WandererPath(int64_t epoch, int64_t firstRollTime, int lastTick) {
+std::vector<Point> WandererPath(int64_t epoch, int64_t firstRollTime, int lastTick,
+                                std::vector<Point>* endOfTick) {
   std::vector<Point> path{{kWandererHomeX, kWandererHomeY}};
+  if (endOfTick) *endOfTick = path;
   GameState s = StartUpState();
   for (int tick = 1; tick <= lastTick; ++tick) {
     const int64_t second = epoch + (firstRollTime + kTicksPerFrame * (tick - 1)) / kTicksPerSecond;
@@ -75,6 +77,7 @@ std::vector<Point> WandererPath(int64_t epoch, int64_t firstRollTime, int lastTi
       s.wandererX += step.dx;
       s.wandererY += step.dy;
     }
+    if (endOfTick) endOfTick->push_back({s.wandererX, s.wandererY});
   }
   return path;
 }

@@ -14,8 +14,10 @@ struct Point {
 };
 
 // The Wanderer's centre as the contact check of step 15b sees it, for ticks 1 .. lastTick (index 0 is
-// its start). `firstRollTime` is the virtual time (1/44100 s) at which tick 1 rolls its dice.
-std::vector<Point> WandererPath(int64_t epoch, int64_t firstRollTime, int lastTick);
+// its start). `firstRollTime` is the virtual time (1/44100 s) at which tick 1 rolls its dice. With
+// `endOfTick`, also where each tick leaves it, after the second phase's step.
+std::vector<Point> WandererPath(int64_t epoch, int64_t firstRollTime, int lastTick,
+                                std::vector<Point>* endOfTick = nullptr);
 
 struct RouteRequest {
   int64_t epoch = 0;

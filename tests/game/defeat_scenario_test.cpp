@@ -25,6 +25,9 @@ Script CaughtByTheMissileIn1002() {
   return script;
 }
 
+// Names the case in test listings (the default would print its bytes, pointers included).
+void PrintTo(const DefeatCase& c, std::ostream* os) { *os << c.name; }
+
 class DefeatScenarioTest : public testing::TestWithParam<DefeatCase> {};
 
 TEST_P(DefeatScenarioTest, StopsTheMusicOfTheClockItSees) {

@@ -25,6 +25,9 @@ Script GameOverRAndEscape() {
   return CaughtByTheWandererIn(kDefeatTick).Hold(1, {kKeyR, kKeyEscape}).Hold(1, {}).Hold(1, {kKeyEscape});
 }
 
+// Names the case in test listings (the default would print its bytes, pointers included).
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+
 class ExitCodeTest : public testing::TestWithParam<ExitCase> {};
 
 TEST_P(ExitCodeTest, EndsWithItsCodeAfterKitEnd) {

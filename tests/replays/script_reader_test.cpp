@@ -1,0 +1,156 @@
+// The script reader: good lines give the steps the headless stage plays, bad ones a message that names
+// the line, and no text, however hostile, makes it allocate by a count it was given.
+#include "replay/script_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Kind = kit::HeadlessStep::Kind;
+
+struct Step {
+  Kind kind;
+  int64_t frames;
+  std::vector<int> keys;
+  int64_t milliseconds;
+};
+
+struct GoodCase {
+  const char* name;
+  const char* text;
+  int64_t epoch;
+  std::vector<Step> steps;
+};
+
+void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.name; }
+
+class GoodScriptTest : public testing::TestWithParam<GoodCase> {};
+
+TEST_P(GoodScriptTest, GivesTheSteps) {
+  const GoodCase& c = GetParam();
+  replay::ScriptInput input;
+  std::string error;
+  ASSERT_TRUE(replay::ReadScript(c.text, &input, &error)) << error;
+  EXPECT_EQ(input.epoch, c.epoch);
+  ASSERT_EQ(input.steps.size(), c.steps.size());
+  for (size_t i = 0; i < c.steps.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(input.steps[i].kind, c.steps[i].kind);
+    if (c.steps[i].kind == Kind::Keys) {
+      EXPECT_EQ(input.steps[i].frames, c.steps[i].frames);
+      EXPECT_EQ(input.steps[i].keys, c.steps[i].keys);
+    } else {
+      EXPECT_EQ(input.steps[i].milliseconds, c.steps[i].milliseconds);
+    }
+  }
+}
+
+constexpr int64_t kDefault = kit::kDefaultEpoch;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, GoodScriptTest,
+    testing::Values(
+        GoodCase{"Empty", "", kDefault, {}},
+        GoodCase{"CommentsAndBlanks", "# a replay\n\n   \t\n# more\n", kDefault, {}},
+        GoodCase{"NoKeys", "1 -\n", kDefault, {{Kind::Keys, 1, {}, -1}}},
+        GoodCase{"NamesInCodeOrder",
+                 "3 right,up,space,esc,r,s,k,left,down",
+                 kDefault,
+                 {{Kind::Keys, 3, {1, 19, 31, 37, 57, 200, 203, 205, 208}, -1}}},
+        GoodCase{"CodesAndNamesMixedOnce", "2 200,up,0,255", kDefault, {{Kind::Keys, 2, {0, 200, 255}, -1}}},
+        GoodCase{
+            "SpacesAroundCommasAndCrLf", "4  up , left \r\n", kDefault, {{Kind::Keys, 4, {200, 203}, -1}}},
+        GoodCase{"TrailingComment", "5 space # start\n", kDefault, {{Kind::Keys, 5, {57}, -1}}},
+        GoodCase{
+            "HugeCountKeptAsACount", "999999999999 up", kDefault, {{Kind::Keys, 999999999999, {200}, -1}}},
+        GoodCase{"Epoch", "# when\nepoch 0\n1 -", 0, {{Kind::Keys, 1, {}, -1}}},
+        GoodCase{"CloseForms",
+                 "1 -\nclose\nclose +250\nclose +0",
+                 kDefault,
+                 {{Kind::Keys, 1, {}, -1},
+                  {Kind::Close, 0, {}, -1},
+                  {Kind::Close, 0, {}, 250},
+                  {Kind::Close, 0, {}, 0}}},
+        GoodCase{"Inactive",
+                 "inactive 2000\n1 -",
+                 kDefault,
+                 {{Kind::Inactive, 0, {}, 2000}, {Kind::Keys, 1, {}, -1}}},
+        GoodCase{"LeadingZeros", "007 -", kDefault, {{Kind::Keys, 7, {}, -1}}}),
+    [](const testing::TestParamInfo<GoodCase>& info) { return std::string(info.param.name); });
+
+struct BadCase {
+  const char* name;
+  std::string_view text;
+  const char* error;  // the whole message, line number included
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
+class BadScriptTest : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadScriptTest, NamesTheLineAndTheFault) {
+  const BadCase& c = GetParam();
+  replay::ScriptInput input;
+  input.epoch = 42;
+  std::string error;
+  EXPECT_FALSE(replay::ReadScript(c.text, &input, &error));
+  EXPECT_EQ(error, c.error);
+  EXPECT_EQ(input.epoch, 42) << "a bad script leaves the output alone";
+  EXPECT_TRUE(input.steps.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BadScriptTest,
+    testing::Values(
+        BadCase{"UnknownWord", "jump",
+                "line 1: expected a frame count, epoch, close or inactive, not \"jump\""},
+        BadCase{"NegativeCount", "1 -\n-3 up",
+                "line 2: expected a frame count, epoch, close or inactive, not \"-3\""},
+        BadCase{"ZeroCount", "0 up", "line 1: a frame count must be at least 1"},
+        BadCase{"OverflowingCount", "99999999999999999999 up",
+                "line 1: frame count 99999999999999999999 is too large"},
+        BadCase{"CountBeyondTheClock", "9000000000000000000 up",
+                "line 1: the script's time does not fit the virtual clock (2^61 ticks)"},
+        BadCase{"CountsAddingBeyondTheClock", "3000000000000000 up\n3000000000000000 up",
+                "line 2: the script's time does not fit the virtual clock (2^61 ticks)"},
+        BadCase{"NoKeys", "\n\n12", "line 3: frame count without keys: write - for none"},
+        BadCase{
+            "UnknownKey", "1 up,jump",
+            "line 1: unknown key \"jump\" (names: esc r s k space up down left right, or codes 0 to 255; - "
+            "alone for none)"},
+        BadCase{"UpperCaseName", "1 UP",
+                "line 1: unknown key \"UP\" (names: esc r s k space up down left right, or codes 0 to 255; - "
+                "alone for none)"},
+        BadCase{"DashInAList", "1 -,up",
+                "line 1: unknown key \"-\" (names: esc r s k space up down left right, or codes 0 to 255; - "
+                "alone for none)"},
+        BadCase{"CodeAbove255", "1 256", "line 1: key code \"256\" is not a DirectInput code from 0 to 255"},
+        BadCase{"HugeCode", "1 99999999999999999999999",
+                "line 1: key code \"99999999999999999999999\" is not a DirectInput code from 0 to 255"},
+        BadCase{"EmptyKey", "1 up,,left",
+                "line 1: empty key in the list (keys are separated by single commas)"},
+        BadCase{"TrailingComma", "1 up,",
+                "line 1: empty key in the list (keys are separated by single commas)"},
+        BadCase{"CloseWithoutPlus", "close 250",
+                "line 1: close takes nothing or +MS (milliseconds, e.g. close +250), not \"250\""},
+        BadCase{"CloseNegative", "close +-5",
+                "line 1: close takes nothing or +MS (milliseconds, e.g. close +250), not \"+-5\""},
+        BadCase{"CloseBeyondTheClock", "close +999999999999999999",
+                "line 1: the script's time does not fit the virtual clock (2^61 ticks)"},
+        BadCase{"InactiveWithoutTime", "inactive",
+                "line 1: inactive takes a number of milliseconds (e.g. inactive 2000), not \"\""},
+        BadCase{"InactiveNegative", "inactive -1",
+                "line 1: inactive takes a number of milliseconds (e.g. inactive 2000), not \"-1\""},
+        BadCase{"SpellAddingBeyondTheClock", "3130000000000000 -\ninactive 200000000000000",
+                "line 2: the script's time does not fit the virtual clock (2^61 ticks)"},
+        BadCase{"EpochLate", "1 -\nepoch 5", "line 2: epoch must come before every other instruction"},
+        BadCase{"EpochTwice", "epoch 5\nepoch 6", "line 2: epoch must come before every other instruction"},
+        BadCase{"EpochNegative", "epoch -1",
+                "line 1: epoch needs a calendar second from 0 to 2^53, not \"-1\""},
+        BadCase{"NulByte", std::string_view("1 up\0", 5), "line 1: a NUL byte in the line"}),
+    [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -14,8 +14,10 @@ GameObserver* CurrentObserver() { return observer; }
 bool FrameProtocol(Game& game, Screen screen) {
   if (observer != nullptr) observer->OnFrameProtocol(screen, game.state);
   // Stops at the first call that fails; once the window is closed every call fails at once.
-  return PresentFrame() == 0 && PumpMessages() == 0 && ClearFrame() == 0 &&
-         ReadKeyboard(game.keys.data()) == 0;
+  const bool passed = PresentFrame() == 0 && PumpMessages() == 0 && ClearFrame() == 0 &&
+                      ReadKeyboard(game.keys.data()) == 0;
+  if (observer != nullptr) observer->OnFrameProtocolDone(passed, game.keys);
+  return passed;
 }
 
 void QuitGame() {

@@ -1,0 +1,175 @@
+// yokero-sim: the same game as yokero, on the kit's headless stage. A script gives the keys of each
+// frame and the window's life; time is virtual, so a whole game replays exactly and as fast as the
+// machine allows. Optionally writes the trace (JSON Lines), the presented frames (PNG) and the sound.
+//
+// Exit code: the game's own (0 closed, 1 Escape, 255 the kit could not start), or 2 when the command
+// line, the script or an output file is at fault (one line on stderr says which).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "replay/script_reader.h"
+#include "replay/trace_writer.h"
+#include "shell/run_game.h"
+
+namespace {
+
+constexpr int kBadUsage = 2;
+constexpr const char* kUsage =
+    "usage: yokero-sim SCRIPT [--trace FILE] [--frames DIR [--every N]] [--wav FILE] [--assets DIR]";
+
+struct Options {
+  std::string script;
+  std::string trace;
+  std::string frames;
+  int64_t every = 1;
+  bool everyGiven = false;
+  std::string wav;
+  std::string assets;
+};
+
+int Fail(const std::string& message) {
+  std::cerr << "yokero-sim: " << message << "\n";
+  return kBadUsage;
+}
+
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        error = arg + " needs a value";
+        return false;
+      }
+      into = argv[++i];
+      return true;
+    };
+    if (arg == "--trace" || arg == "--frames" || arg == "--wav" || arg == "--assets") {
+      std::string& into = arg == "--trace"    ? o.trace
+                          : arg == "--frames" ? o.frames
+                          : arg == "--wav"    ? o.wav
+                                              : o.assets;
+      if (!into.empty()) {
+        error = arg + " given twice";
+        return false;
+      }
+      if (!value(into)) return false;
+    } else if (arg == "--every") {
+      std::string n;
+      if (!value(n)) return false;
+      char* end = nullptr;
+      errno = 0;
+      const long long v = std::strtoll(n.c_str(), &end, 10);
+      if (errno != 0 || *end != '\0' || v < 1 || n[0] == '+' || n[0] == ' ') {
+        error = "--every needs a whole number of frames from 1 up, not \"" + n + "\"";
+        return false;
+      }
+      o.every = v;
+      o.everyGiven = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      error = "unknown option " + arg;
+      return false;
+    } else if (o.script.empty()) {
+      o.script = arg;
+    } else {
+      error = "more than one script given (" + o.script + ", " + arg + ")";
+      return false;
+    }
+  }
+  if (o.script.empty()) error = "no script given";
+  if (o.everyGiven && o.frames.empty()) error = "--every needs --frames";
+  return error.empty();
+}
+
+bool ReadFile(const std::string& path, std::string& text) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  char chunk[65536];
+  size_t n = 0;
+  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, n);
+  const bool ok = std::ferror(file) == 0;
+  std::fclose(file);
+  return ok;
+}
+
+// Outputs are named relative to where yokero-sim was started, not to the assets folder.
+std::string Absolute(const std::string& path, const std::string& cwd) {
+  return path.empty() || path[0] == '/' ? path : cwd + "/" + path;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  std::string error;
+  if (!ParseOptions(argc, argv, o, error)) return Fail(error + "\n" + kUsage);
+
+  std::string text;
+  if (!ReadFile(o.script, text))
+    return Fail("cannot read the script " + o.script + ": " + std::strerror(errno));
+  replay::ScriptInput input;
+  if (!replay::ReadScript(text, &input, &error)) return Fail(o.script + ": " + error);
+
+  char buffer[4096];
+  if (getcwd(buffer, sizeof buffer) == nullptr) return Fail("cannot tell the working directory");
+  const std::string cwd = buffer;
+  o.frames = Absolute(o.frames, cwd);
+  o.wav = Absolute(o.wav, cwd);
+
+  std::ofstream traceFile;
+  if (!o.trace.empty()) {
+    traceFile.open(o.trace, std::ios::binary | std::ios::trunc);
+    if (!traceFile) return Fail("cannot write the trace " + o.trace + ": " + std::strerror(errno));
+  }
+  if (!o.frames.empty() && mkdir(o.frames.c_str(), 0777) != 0 && errno != EEXIST) {
+    return Fail("cannot make the frames folder " + o.frames + ": " + std::strerror(errno));
+  }
+  if (!o.assets.empty() && chdir(o.assets.c_str()) != 0) {
+    return Fail("cannot enter the assets folder " + o.assets + ": " + std::strerror(errno));
+  }
+
+  bool framesFailed = false;
+  kit::HeadlessOptions options;
+  options.epoch = input.epoch;
+  options.script = std::move(input.steps);
+  options.drawPixels = !o.frames.empty();
+  options.recordAudio = !o.wav.empty();
+  if (!o.frames.empty()) {
+    options.onPresent = [&](int64_t index, const uint32_t* pixels) {
+      if (framesFailed || index % o.every != 0) return;
+      char name[32];
+      std::snprintf(name, sizeof name, "/frame_%06lld.png", static_cast<long long>(index));
+      if (!kit::WritePng(o.frames + name, pixels, 640, 480)) {
+        std::cerr << "yokero-sim: cannot write " << o.frames << name << "\n";
+        framesFailed = true;
+      }
+    };
+  }
+  kit::UseHeadless(std::move(options));
+
+  replay::TraceWriter trace(traceFile);
+  if (traceFile.is_open()) trace.Attach();
+  const int code = KitRun(&RunGame);
+  trace.Detach();
+
+  bool outputsFailed = framesFailed;
+  if (traceFile.is_open()) {
+    trace.Finish(code);
+    traceFile.close();
+    if (!traceFile)
+      outputsFailed = true, std::cerr << "yokero-sim: cannot write the trace " << o.trace << "\n";
+  }
+  if (!o.wav.empty() && !kit::WriteWav(o.wav, kit::HeadlessAudio())) {
+    outputsFailed = true;
+    std::cerr << "yokero-sim: cannot write " << o.wav << "\n";
+  }
+  return outputsFailed ? kBadUsage : code;
+}

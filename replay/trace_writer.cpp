@@ -1,0 +1,180 @@
+#include "replay/trace_writer.h"
+
+#include "kit/headless.h"
+
+namespace replay {
+namespace {
+
+const char* ScreenName(Screen screen) {
+  switch (screen) {
+    case Screen::Cycle:
+      return "cycle";
+    case Screen::Title:
+      return "title";
+    case Screen::Play:
+      return "play";
+    case Screen::GameOver:
+      return "gameover";
+    case Screen::Ending:
+      return "ending";
+  }
+  return "?";
+}
+
+int64_t Int(const kit::KitCall& call, size_t i) {
+  if (i < call.args.size()) {
+    if (const auto* v = std::get_if<int64_t>(&call.args[i])) return *v;
+  }
+  return 0;
+}
+
+std::string Text(const kit::KitCall& call, size_t i) {
+  if (i < call.args.size()) {
+    if (const auto* v = std::get_if<std::string>(&call.args[i])) return *v;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string JsonString(const std::string& text) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      out += "\\u00";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+  return out;
+}
+
+void TraceWriter::Attach() {
+  SetGameObserver(this);
+  kit::SetCallObserver([this](const kit::KitCall& call) { OnCall(call); });
+}
+
+void TraceWriter::Detach() {
+  SetGameObserver(nullptr);
+  kit::SetCallObserver(nullptr);
+}
+
+void TraceWriter::OnTablesLoaded(const PictureTable& pictures, const SoundTable& sounds) {
+  pictures_ = pictures;
+  sounds_ = sounds;
+  tablesKnown_ = true;
+}
+
+void TraceWriter::OnFrameProtocol(Screen screen, const GameState& state) {
+  if (pending_) WritePending({});
+  std::string head = "{\"frame\":" + std::to_string(frame_++) + ",\"screen\":\"" + ScreenName(screen) +
+                     "\",\"t\":" + std::to_string(kit::HeadlessTime()) + ",\"keys\":[";
+  std::string tail = "],\"state\":{";
+  bool first = true;
+  ForEachField(state, [&](const char* name, int64_t value) {
+    if (!first) tail += ',';
+    first = false;
+    tail += '"';
+    tail += name;
+    tail += "\":";
+    tail += std::to_string(value);
+  });
+  tail += "},\"calls\":[";
+  AppendCalls(tail);
+  tail += "]}\n";
+  pendingHead_ = std::move(head);
+  pendingTail_ = std::move(tail);
+  pending_ = true;
+  inProtocol_ = true;
+}
+
+void TraceWriter::OnFrameProtocolDone(bool passed, const KeySnapshot& keys) {
+  inProtocol_ = false;
+  std::vector<int> down;
+  if (passed) {
+    for (int code = 0; code < static_cast<int>(keys.size()); ++code) {
+      if (keys[static_cast<size_t>(code)] != 0) down.push_back(code);
+    }
+  }
+  if (pending_) WritePending(down);
+}
+
+void TraceWriter::WritePending(const std::vector<int>& keys) {
+  std::string line = std::move(pendingHead_);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (i > 0) line += ',';
+    line += std::to_string(keys[i]);
+  }
+  line += pendingTail_;
+  out_ << line;
+  pending_ = false;
+}
+
+void TraceWriter::OnCall(const kit::KitCall& call) {
+  if (call.op == "ClearFrame" && inProtocol_) return;  // the Frame protocol's own clear
+  std::string json = "[" + JsonString(call.op);
+  auto number = [&json](int64_t v) { json += "," + std::to_string(v); };
+  if (call.op == "DrawPicture") {
+    number(Int(call, 0));
+    number(Int(call, 1));
+    int64_t slot = Int(call, 2);
+    for (size_t i = 0; tablesKnown_ && i < pictures_.size(); ++i) {
+      if (pictures_[i] >= 0 && pictures_[i] == slot) {
+        slot = static_cast<int64_t>(i);
+        break;
+      }
+    }
+    number(slot);
+  } else if (call.op == "DrawLabel") {
+    number(Int(call, 0));
+    number(Int(call, 1));
+    json += "," + JsonString(Text(call, 2));
+    number(Int(call, 3));
+  } else if (call.op == "PlaySoundClip" || call.op == "StopSoundClip") {
+    const int64_t handle = Int(call, 0);
+    std::string name;
+    for (int i = 0; tablesKnown_ && i < kSoundCount; ++i) {
+      if (ClipHandle(sounds_, i) >= 0 && ClipHandle(sounds_, i) == handle) name = ClipName(i);
+    }
+    if (name.empty()) {
+      number(handle);
+    } else {
+      json += "," + JsonString(name);
+    }
+    if (call.op == "PlaySoundClip") number(Int(call, 1));
+  } else if (call.op == "PlaySoundFileOnce") {
+    json += "," + JsonString(Text(call, 0));
+    number(Int(call, 1));
+  } else if (call.op == "Sleep") {
+    number(Int(call, 0));
+  }
+  json += ']';
+  calls_.push_back(std::move(json));
+}
+
+void TraceWriter::AppendCalls(std::string& line) {
+  for (size_t i = 0; i < calls_.size(); ++i) {
+    if (i > 0) line += ',';
+    line += calls_[i];
+  }
+  calls_.clear();
+}
+
+void TraceWriter::Finish(int exitCode) {
+  if (pending_) WritePending({});
+  std::string line = "{\"exit\":" + std::to_string(exitCode) + ",\"calls\":[";
+  AppendCalls(line);
+  line += "]}\n";
+  out_ << line;
+  out_.flush();
+}
+
+}  // namespace replay

@@ -203,8 +203,10 @@ int main(int argc, char** argv) {
   Save(ogg / "declared_rate_200000.ogg", ChangePages(stereo, [](ogg_page& p, int i, bool) {
          if (i == 0) std::memcpy(p.body + 12, "\x40\x0d\x03\x00", 4);
        }));
-  // A last granule position of 2^40 frames declares a sound of about eight months.
-  Save(ogg / "declared_endless.ogg", ChangePages(stereo, [](ogg_page& p, int, bool last) {
+  // A last granule position of 2^40 frames declares a sound of about eight months. The sound needs more
+  // than one page of audio: the decoder takes the first audio page's granule as the start, so a lone
+  // audio page would declare nothing.
+  Save(ogg / "declared_endless.ogg", ChangePages(MakeOgg(88200, 44100, 2), [](ogg_page& p, int, bool last) {
          if (last) std::memcpy(p.header + 6, "\x00\x00\x00\x00\x00\x01\x00\x00", 8);
        }));
   Bytes capture(stereo.begin(), stereo.begin() + 4);

@@ -61,10 +61,19 @@ class OggClip final : public ClipSource {
     const ov_callbacks callbacks{ReadCallback, SeekCallback, nullptr, TellCallback};
     if (ov_open_callbacks(&reader_, &file_, nullptr, 0, callbacks) != 0) return "not an Ogg Vorbis file";
     open_ = true;
-    const vorbis_info* info = ov_info(&file_, -1);
+    const vorbis_info* info = ov_info(&file_, 0);
     const ogg_int64_t total = ov_pcm_total(&file_, -1);
-    if (!info || info->channels < 1 || info->channels > 2) return "only mono and stereo sounds are played";
-    if (info->rate < 8000 || info->rate > 192000) return "the sample rate is outside 8 to 192 kHz";
+    if (!info) return "not an Ogg Vorbis file";
+    // A chained file holds several streams one after another, each with its own header. All of them
+    // must be playable, and alike, since one converter set up for the first serves the whole clip.
+    for (long link = 0; link < ov_streams(&file_); ++link) {
+      const vorbis_info* each = ov_info(&file_, static_cast<int>(link));
+      if (!each || each->channels < 1 || each->channels > 2) return "only mono and stereo sounds are played";
+      if (each->rate < 8000 || each->rate > 192000) return "the sample rate is outside 8 to 192 kHz";
+      if (each->channels != info->channels || each->rate != info->rate) {
+        return "the chained streams of the sound differ in rate or channels";
+      }
+    }
     if (total < 0) return "the length of the sound cannot be read";
     if (total > static_cast<ogg_int64_t>(info->rate) * 60 * kMaxClipMinutes)
       return "the sound is longer than 60 minutes";

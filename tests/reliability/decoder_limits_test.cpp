@@ -1,0 +1,204 @@
+// Hostile pictures and sounds: whatever a file declares, a load either gives a working handle or -1 with
+// one line on stderr that names the file and the reason, and nothing is allocated for a size beyond the
+// limits (4096 x 4096 pixels; 1 or 2 channels, 8 to 192 kHz, up to 60 minutes).
+#include <gtest/gtest.h>
+#include <ogg/ogg.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../kit/fixtures.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+
+namespace {
+
+const std::string kCorpus = YOKERO_FUZZ_CORPUS;
+
+struct Outcome {
+  int handle;
+  std::string stderrText;
+};
+
+// Loads `path` as a picture or a sound clip in a fresh headless kit, capturing what the kit says.
+Outcome Load(const std::string& path, bool picture) {
+  kit::UseHeadless({});
+  EXPECT_EQ(KitInit(), 0);
+  testing::internal::CaptureStderr();
+  const int handle = picture ? LoadPicture(path.c_str(), 0) : LoadSoundClip(path.c_str(), 3, -1);
+  Outcome outcome{handle, testing::internal::GetCapturedStderr()};
+  KitEnd();
+  return outcome;
+}
+
+void ExpectOneLineNaming(const Outcome& outcome, const std::string& path, const std::string& reason) {
+  EXPECT_EQ(outcome.handle, -1);
+  const std::string& text = outcome.stderrText;
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+  EXPECT_NE(text.find(path), std::string::npos) << text;
+  EXPECT_NE(text.find(reason), std::string::npos) << text;
+}
+
+// The Ogg file with the granule position of its last page set to `frames`, so it declares that length.
+std::string DeclaringLength(std::string ogg, int64_t frames) {
+  const size_t last = ogg.rfind("OggS");
+  std::vector<unsigned char> page(ogg.begin() + static_cast<std::ptrdiff_t>(last), ogg.end());
+  for (int i = 0; i < 8; ++i)
+    page[6 + i] = static_cast<unsigned char>(static_cast<uint64_t>(frames) >> (8 * i));
+  const size_t headerLength = 27 + page[26];
+  ogg_page p{page.data(), static_cast<long>(headerLength), page.data() + headerLength,
+             static_cast<long>(page.size() - headerLength)};
+  ogg_page_checksum_set(&p);
+  return ogg.substr(0, last) + std::string(page.begin(), page.end());
+}
+
+// The Ogg file with every page moved to stream `serial`, so that it can follow another one as a chain.
+std::string WithSerial(std::string ogg, uint32_t serial) {
+  for (size_t at = 0; at + 27 <= ogg.size();) {
+    auto* page = reinterpret_cast<unsigned char*>(&ogg[at]);
+    for (int i = 0; i < 4; ++i) page[14 + i] = static_cast<unsigned char>(serial >> (8 * i));
+    const size_t headerLength = 27 + page[26];
+    size_t bodyLength = 0;
+    for (size_t i = 27; i < headerLength; ++i) bodyLength += page[i];
+    ogg_page p{page, static_cast<long>(headerLength), page + headerLength, static_cast<long>(bodyLength)};
+    ogg_page_checksum_set(&p);
+    at += headerLength + bodyLength;
+  }
+  return ogg;
+}
+
+struct RefusedFile {
+  const char* file;  // under the fuzz corpus
+  const char* reason;
+};
+
+// The file's name without its extension, as a test name.
+std::string CaseName(const testing::TestParamInfo<RefusedFile>& info) {
+  std::string name = info.param.file;
+  return name.substr(0, name.find('.'));
+}
+
+class RefusedPicture : public testing::TestWithParam<RefusedFile> {};
+
+TEST_P(RefusedPicture, GivesMinusOneAndOneLine) {
+  const std::string path = kCorpus + "/png/" + GetParam().file;
+  ExpectOneLineNaming(Load(path, true), path, GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, RefusedPicture,
+                         testing::Values(RefusedFile{"declared_5000x5000.png", "larger than 4096 x 4096"},
+                                         RefusedFile{"declared_4096x4097.png", "larger than 4096 x 4096"},
+                                         RefusedFile{"declared_0x2.png", ""},
+                                         RefusedFile{"empty.png", "the file is empty"},
+                                         RefusedFile{"signature_only.png", "ends too early"},
+                                         RefusedFile{"cut_short.png", ""},
+                                         RefusedFile{"damaged_data.png", ""}),
+                         CaseName);
+
+class RefusedSound : public testing::TestWithParam<RefusedFile> {};
+
+TEST_P(RefusedSound, GivesMinusOneAndOneLine) {
+  const std::string path = kCorpus + "/ogg/" + GetParam().file;
+  ExpectOneLineNaming(Load(path, false), path, GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, RefusedSound,
+                         testing::Values(RefusedFile{"three_channels.ogg", "only mono and stereo"},
+                                         RefusedFile{"chained_three_channels.ogg", "only mono and stereo"},
+                                         RefusedFile{"declared_rate_7000.ogg", "outside 8 to 192 kHz"},
+                                         RefusedFile{"declared_rate_200000.ogg", "outside 8 to 192 kHz"},
+                                         RefusedFile{"declared_endless.ogg", "longer than 60 minutes"},
+                                         RefusedFile{"empty.ogg", "the file is empty"},
+                                         RefusedFile{"capture_then_garbage.ogg", "not an Ogg Vorbis"}),
+                         CaseName);
+
+TEST(DecoderLimits, PicturesUpTo4096OnEachSide) {
+  const std::string dir = fixtures::TempDir();
+  struct Case {
+    int width, height;
+    bool loads;
+  };
+  for (const Case& c :
+       {Case{4096, 1, true}, Case{1, 4096, true}, Case{4097, 1, false}, Case{1, 4097, false}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    const std::string path = dir + "/side.png";
+    fixtures::WritePng(path, c.width, c.height, std::vector<uint32_t>(size_t(c.width) * c.height, 0xFF808080),
+                       true);
+    const Outcome outcome = Load(path, true);
+    if (c.loads) {
+      EXPECT_GE(outcome.handle, 0) << outcome.stderrText;
+      EXPECT_EQ(outcome.stderrText, "");
+    } else {
+      ExpectOneLineNaming(outcome, path, "larger than 4096 x 4096");
+    }
+  }
+}
+
+TEST(DecoderLimits, SoundsUpTo60MinutesAt8To192Kilohertz) {
+  const std::string dir = fixtures::TempDir();
+  // Long enough for several pages, so that only the last one states the length.
+  fixtures::WriteOgg(dir + "/short.ogg", 88200, 44100, 2);
+  const std::string shortClip = fixtures::ReadBytes(dir + "/short.ogg");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool loads;
+  };
+  const int64_t hour = int64_t{44100} * 3600;
+  const Case cases[] = {
+      {"60 minutes declared", DeclaringLength(shortClip, hour - 4096), true},
+      {"61 minutes declared", DeclaringLength(shortClip, hour + 44100 * 60), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir + "/length.ogg";
+    fixtures::WriteBytes(path, c.bytes);
+    const Outcome outcome = Load(path, false);
+    if (c.loads) {
+      EXPECT_GE(outcome.handle, 0) << outcome.stderrText;
+    } else {
+      ExpectOneLineNaming(outcome, path, "longer than 60 minutes");
+    }
+  }
+  for (int rate : {8000, 192000}) {
+    SCOPED_TRACE(rate);
+    fixtures::WriteOgg(dir + "/rate.ogg", rate / 10, rate, 1);
+    const Outcome outcome = Load(dir + "/rate.ogg", false);
+    EXPECT_GE(outcome.handle, 0) << outcome.stderrText;
+  }
+}
+
+TEST(DecoderLimits, EveryStreamOfAChainedFileIsChecked) {
+  const std::string dir = fixtures::TempDir();
+  auto sound = [&dir](int rate, int channels) {
+    fixtures::WriteOgg(dir + "/part.ogg", 4000, rate, channels);
+    return fixtures::ReadBytes(dir + "/part.ogg");
+  };
+  struct Case {
+    const char* name;
+    std::string second;
+    const char* reason;  // empty: the chain plays
+  };
+  const Case cases[] = {
+      {"alike", sound(22050, 1), ""},
+      {"three channels", sound(22050, 3), "only mono and stereo"},
+      {"other rate", sound(44100, 1), "differ in rate or channels"},
+      {"other layout", sound(22050, 2), "differ in rate or channels"},
+  };
+  const std::string first = sound(22050, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir + "/chain.ogg";
+    fixtures::WriteBytes(path, first + WithSerial(c.second, 99));
+    const Outcome outcome = Load(path, false);
+    if (*c.reason == 0) {
+      EXPECT_GE(outcome.handle, 0) << outcome.stderrText;
+    } else {
+      ExpectOneLineNaming(outcome, path, c.reason);
+    }
+  }
+}
+
+}  // namespace

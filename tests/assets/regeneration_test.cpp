@@ -1,0 +1,56 @@
+// The committed pictures, sounds, contact sheet and icons are exactly what the generator makes: run it
+// into a fresh folder and compare every file byte for byte.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::set<std::string> FilesUnder(const fs::path& root, const fs::path& folder) {
+  std::set<std::string> files;
+  if (fs::is_regular_file(root / folder)) return {folder.string()};
+  if (!fs::exists(root / folder)) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(root / folder))
+    if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), root).string());
+  return files;
+}
+
+TEST(Regeneration, MakesEveryCommittedFileByteForByte) {
+  char pattern[] = "/tmp/yokero-assets-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path out = pattern;
+  const std::string command = std::string("'") + YOKERO_ASSETS_TOOL + "' '" + out.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+  const fs::path source = YOKERO_SOURCE_DIR;
+  std::set<std::string> made;
+  for (const char* folder : {"assets", "docs/assets.png", "packaging/icons"}) {
+    const std::set<std::string> files = FilesUnder(out, folder);
+    made.insert(files.begin(), files.end());
+  }
+  EXPECT_EQ(made.size(), 64u);  // 49 pictures, 8 sounds, the contact sheet, 6 icons
+  for (const std::string& file : made) {
+    ASSERT_TRUE(fs::exists(source / file)) << file << " is made but not committed";
+    EXPECT_TRUE(Contents(out / file) == Contents(source / file))
+        << file
+        << " differs from what the generator makes: regenerate with `cmake --build <build> --target assets`";
+  }
+  // Nothing stale beside them in the game's folders.
+  for (const std::string& file : FilesUnder(source, "assets"))
+    EXPECT_TRUE(made.count(file)) << file << " is committed but the generator no longer makes it";
+  fs::remove_all(out);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// The Beam: the charge (the player gathering a ball of light), the glow at the beam's mouth, the beam.
+#include "tools/art.h"
+#include "tools/figures.h"
+
+namespace art {
+namespace {
+
+// The ball of light: white core, cyan and blue rings, a soft halo.
+void DrawBall(Canvas& c, int cx, int cy, int r) {
+  c.BlendEllipse(cx, cy, r + 2, r + 2, WithAlpha(kBeamCyan, 90));
+  c.BlendEllipse(cx, cy, r + 1, r + 1, WithAlpha(kBeamCyan, 150));
+  c.FillEllipse(cx, cy, r, r, kBeamBlue);
+  if (r >= 1) c.FillEllipse(cx, cy, r - 1, r - 1, kBeamCyan);
+  if (r >= 3) c.FillEllipse(cx, cy, r - 2, r - 2, kBeamCore);
+  if (r == 0) c.Set(cx, cy, kBeamCore);
+}
+
+// The beam's pictures use a grid of 4-pixel art pixels: 160 × 72, its middle row on the player's line.
+constexpr int kBeamScale = 4;
+constexpr int kBeamW = 160, kBeamH = 72, kBeamMid = 36;
+// A wave of the beam's edge, in art pixels, one cycle over 16 columns.
+constexpr int kWave[16] = {0, 1, 1, 2, 2, 2, 1, 1, 0, -1, -1, -2, -2, -2, -1, -1};
+
+}  // namespace
+
+Canvas ChargePicture(int stage) {
+  Canvas c = DrawPerson(Facing::kRight, Pose::kCharge, kPlayerOutfit);
+  Outline(c, kInk);
+  constexpr int kRadius[7] = {0, 0, 1, 2, 3, 4, 5};
+  DrawBall(c, 26, 17, kRadius[stage]);
+  if (stage == 6) {
+    // The full ball sparkles.
+    for (const Point p : {Point{26, 9}, Point{26, 25}, Point{19, 10}, Point{31, 12}, Point{31, 22}})
+      c.Blend(p.x, p.y, kBeamCore);
+    c.Blend(26, 8, WithAlpha(kBeamCyan, 180));
+    c.Blend(26, 26, WithAlpha(kBeamCyan, 180));
+  }
+  return ScaleUp(c, kFigureScale);
+}
+
+Canvas BeamMouthPicture() {
+  Canvas c(kBeamW, kBeamH);
+  // Rays first, then rings of light over them.
+  for (const Point tip : {Point{4, 12}, Point{4, 60}, Point{24, 20}, Point{24, 52}, Point{30, 36},
+                          Point{14, 8}, Point{14, 64}}) {
+    c.FillPolygon({{3, kBeamMid - 2}, tip, {3, kBeamMid + 2}}, WithAlpha(kBeamCyan, 170));
+  }
+  c.BlendEllipse(4, kBeamMid, 20, 20, WithAlpha(kBeamBlue, 70));
+  c.BlendEllipse(4, kBeamMid, 15, 15, WithAlpha(kBeamCyan, 130));
+  c.FillEllipse(4, kBeamMid, 11, 11, kBeamBlue);
+  c.FillEllipse(4, kBeamMid, 9, 9, kBeamCyan);
+  c.FillEllipse(4, kBeamMid, 6, 6, kBeamCore);
+  return ScaleUp(c, kBeamScale);
+}
+
+Canvas BeamPicture() {
+  Canvas c(kBeamW, kBeamH);
+  for (int x = 2; x < kBeamW; ++x) {
+    const int w = kWave[x % 16];
+    const int halo = 17 + w, blue = 13 + w, cyan = 9 - w / 2, core = 5;
+    for (int y = -halo; y <= halo; ++y) {
+      const int d = y < 0 ? -y : y;
+      Colour col = d <= core   ? kBeamCore
+                   : d <= cyan ? kBeamCyan
+                   : d <= blue ? kBeamBlue
+                               : WithAlpha(kBeamCyan, 110);
+      c.Set(x, kBeamMid + y, col);
+    }
+  }
+  // A rounded mouth and sparks streaming along the edges.
+  for (int y = -12; y <= 12; ++y)
+    for (int x = 0; x < 2; ++x) c.Set(x, kBeamMid + y, y * y < 100 ? kBeamCyan : kBeamBlue);
+  for (int x = 8; x < kBeamW; x += 13) {
+    c.Set(x, kBeamMid - 20 - kWave[x % 16], WithAlpha(kBeamCore, 200));
+    c.Set(x + 6, kBeamMid + 20 + kWave[(x + 6) % 16], WithAlpha(kBeamCore, 200));
+  }
+  return ScaleUp(c, kBeamScale);
+}
+
+}  // namespace art

@@ -1,0 +1,201 @@
+#include "tools/synth.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace sound {
+namespace {
+
+// Phase steps (of a 2^32 cycle per sample) for MIDI notes 60 to 71 at 44.1 kHz.
+constexpr int64_t kOctave4[12] = {25480119, 26995246, 28600467, 30301139, 32102938, 34011878,
+                                  36034330, 38177043, 40447168, 42852281, 45400411, 48100060};
+
+int64_t PhaseStep(int pitch) {
+  const int octave = (pitch >= 60 ? pitch - 60 : pitch - 71) / 12;
+  const int64_t base = kOctave4[(pitch % 12 + 12) % 12];
+  return octave >= 0 ? base << octave : base >> -octave;
+}
+
+// Envelope level, 0 .. 65536, `i` samples into a note whose release starts at `length`.
+int64_t Level(const Instrument& in, int64_t i, int64_t length) {
+  auto held = [&](int64_t t) -> int64_t {
+    if (t < in.attack) return 65536 * t / in.attack;
+    if (t < in.attack + in.decay) return 65536 - (65536 - in.sustain * 256) * (t - in.attack) / in.decay;
+    return in.sustain * 256;
+  };
+  if (i < length) return held(i);
+  const int64_t atEnd = held(length);
+  const int64_t r = i - length;
+  return r >= in.release ? 0 : atEnd * (in.release - r) / in.release;
+}
+
+int64_t WaveValue(Wave wave, uint32_t phase, uint32_t& noise) {
+  switch (wave) {
+    case Wave::kPulse12:
+      return phase < 0x20000000u ? 32767 : -32767;
+    case Wave::kPulse25:
+      return phase < 0x40000000u ? 32767 : -32767;
+    case Wave::kPulse50:
+      return phase < 0x80000000u ? 32767 : -32767;
+    case Wave::kTriangle: {
+      const int64_t u = phase >> 16;
+      const int64_t v = u < 32768 ? 2 * u - 32768 : 98303 - 2 * u;
+      return v / 2048 * 2048;  // 32 steps, the chip's stepped triangle
+    }
+    case Wave::kNoise:
+      return (noise & 1) ? 32767 : -32767;
+  }
+  return 0;
+}
+
+int64_t Steps(const std::string& token) {
+  const size_t colon = token.find(':');
+  return colon == std::string::npos ? 1 : std::stoll(token.substr(colon + 1));
+}
+
+int ParsePitch(const std::string& name) {
+  static const int kSemitone[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+  if (name.empty() || name[0] < 'A' || name[0] > 'G') throw std::runtime_error("bad note in score: " + name);
+  int pitch = kSemitone[name[0] - 'A'];
+  size_t i = 1;
+  if (i < name.size() && name[i] == '#') pitch += 1, ++i;
+  if (i < name.size() && name[i] == 'b') pitch -= 1, ++i;
+  if (i >= name.size()) throw std::runtime_error("note without octave in score: " + name);
+  return pitch + 12 * (std::stoi(name.substr(i)) + 1);
+}
+
+std::vector<std::string> Tokens(const std::string& score) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < score.size()) {
+    while (i < score.size() && (score[i] == ' ' || score[i] == '|' || score[i] == '\n')) ++i;
+    size_t j = i;
+    while (j < score.size() && score[j] != ' ' && score[j] != '|' && score[j] != '\n') ++j;
+    if (j > i) out.push_back(score.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+}  // namespace
+
+void AddNote(Mix& mix, const Instrument& in, const Note& note, bool loop) {
+  const int64_t frames = mix.frames();
+  const int64_t startStep = PhaseStep(note.pitch), endStep = PhaseStep(note.endPitch);
+  const int64_t panL = 256 - std::max(0, in.pan), panR = 256 + std::min(0, in.pan);
+  uint32_t phase = 0, noise = 0x4A31;
+  int64_t noiseClock = 0;
+  for (int64_t i = 0; i < note.length + in.release; ++i) {
+    int64_t at = note.start + i;
+    if (at >= frames) {
+      if (!loop) break;
+      at %= frames;
+    }
+    const int64_t t = std::min(i, note.length);
+    const int64_t step = note.length > 0 ? startStep + (endStep - startStep) * t / note.length : startStep;
+    const int64_t value =
+        WaveValue(in.wave, phase, noise) * Level(in, i, note.length) / 65536 * in.volume / 32767;
+    mix.left[at] += static_cast<int32_t>(value * panL / 256);
+    mix.right[at] += static_cast<int32_t>(value * panR / 256);
+    phase += static_cast<uint32_t>(step);
+    noiseClock += step;
+    // The noise register shifts once per cycle of the note's "pitch": a higher note is a hissier noise.
+    while (noiseClock >= (int64_t{1} << 28)) {
+      noiseClock -= int64_t{1} << 28;
+      noise = (noise >> 1) | (((noise ^ (noise >> 1)) & 1) << 14);
+    }
+  }
+}
+
+int AddScore(Mix& mix, const Instrument& in, const std::string& score, int64_t stepSamples, bool loop) {
+  int64_t step = 0;
+  for (const std::string& token : Tokens(score)) {
+    const int64_t steps = Steps(token);
+    const std::string name = token.substr(0, token.find(':'));
+    if (name != "-") {
+      const int pitch = ParsePitch(name);
+      AddNote(mix, in, {step * stepSamples, steps * stepSamples - in.gap, pitch, pitch}, loop);
+    }
+    step += steps;
+  }
+  return static_cast<int>(step);
+}
+
+int AddDrums(Mix& mix, const std::string& pattern, int64_t stepSamples, int volume, bool loop) {
+  const Instrument kick{Wave::kTriangle, 40, 5000, 0, 400, volume, 0};
+  const Instrument snare{Wave::kNoise, 40, 5500, 0, 500, volume * 3 / 5, 20};
+  const Instrument snareBody{Wave::kTriangle, 40, 2500, 0, 300, volume / 2, 20};
+  const Instrument hat{Wave::kNoise, 20, 1200, 0, 200, volume / 4, -60};
+  const Instrument openHat{Wave::kNoise, 20, 6000, 0, 600, volume / 4, -60};
+  int step = 0;
+  for (char c : pattern) {
+    if (c == '|' || c == ' ' || c == '\n') continue;
+    const int64_t at = step * stepSamples;
+    switch (c) {
+      case 'k':
+        AddNote(mix, kick, {at, 5000, 52, 28}, loop);
+        break;
+      case 's':
+        AddNote(mix, snare, {at, 5500, 112, 112}, loop);
+        AddNote(mix, snareBody, {at, 2500, 57, 50}, loop);
+        break;
+      case 'h':
+        AddNote(mix, hat, {at, 1200, 127, 127}, loop);
+        break;
+      case 'o':
+        AddNote(mix, openHat, {at, 6000, 127, 127}, loop);
+        break;
+      case '.':
+        break;
+      default:
+        throw std::runtime_error(std::string("bad drum step: ") + c);
+    }
+    ++step;
+  }
+  return step;
+}
+
+void Soften(Mix& mix, bool loop) {
+  for (std::vector<int32_t>* channel : {&mix.left, &mix.right}) {
+    std::vector<int32_t>& s = *channel;
+    int64_t y = 0;
+    // Round a loop twice so that its first samples already follow on from its last.
+    for (int pass = loop ? 0 : 1; pass < 2; ++pass) {
+      for (int32_t& v : s) {
+        y += (v - y) * 150 / 256;
+        if (pass == 1) v = static_cast<int32_t>(y);
+      }
+    }
+  }
+}
+
+std::vector<int16_t> Finish(const Mix& mix, int targetRms, int peakLimit) {
+  int64_t sumSquares = 0, peak = 1;
+  for (int64_t i = 0; i < mix.frames(); ++i) {
+    for (int64_t v : {int64_t{mix.left[i]}, int64_t{mix.right[i]}}) {
+      sumSquares += v * v;
+      peak = std::max(peak, v < 0 ? -v : v);
+    }
+  }
+  const int64_t meanSquare = sumSquares / (2 * std::max<int64_t>(1, mix.frames()));
+  int64_t lo = 0, hi = int64_t{1} << 31;
+  while (lo < hi) {
+    const int64_t mid = (lo + hi + 1) / 2;
+    if (mid * mid <= meanSquare)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  const int64_t rms = std::max<int64_t>(1, lo);
+  // gain in 1/65536 steps
+  const int64_t gain = std::min(int64_t{targetRms} * 65536 / rms, int64_t{peakLimit} * 65536 / peak);
+  std::vector<int16_t> out(static_cast<size_t>(mix.frames()) * 2);
+  for (int64_t i = 0; i < mix.frames(); ++i) {
+    out[2 * i] = static_cast<int16_t>(mix.left[i] * gain / 65536);
+    out[2 * i + 1] = static_cast<int16_t>(mix.right[i] * gain / 65536);
+  }
+  return out;
+}
+
+}  // namespace sound

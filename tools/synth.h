@@ -1,0 +1,59 @@
+// A small chiptune synthesizer: pulse, triangle and noise voices with envelopes, rendered in integer
+// arithmetic at 44.1 kHz stereo, so the same score always gives the same samples on every machine.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sound {
+
+constexpr int kRate = 44100;
+
+enum class Wave { kPulse12, kPulse25, kPulse50, kTriangle, kNoise };
+
+struct Instrument {
+  Wave wave;
+  int attack;   // samples from silence to full level
+  int decay;    // samples from full level down to the sustain level
+  int sustain;  // 0 .. 256
+  int release;  // samples from the end of the note to silence
+  int volume;   // peak amplitude, 0 .. 32767
+  int pan;      // -256 (left) .. 256 (right)
+  int gap = 0;  // samples cut from the end of every note of a score, so repeated notes stay apart
+};
+
+struct Note {
+  int64_t start;   // first sample
+  int64_t length;  // samples until the release begins
+  int pitch;       // MIDI note number (for noise: the rate at which the noise changes)
+  int endPitch;    // the pitch the note slides to by its end; equal to `pitch` for a plain note
+};
+
+struct Mix {
+  explicit Mix(int64_t frames) : left(frames), right(frames) {}
+  int64_t frames() const { return static_cast<int64_t>(left.size()); }
+  std::vector<int32_t> left;
+  std::vector<int32_t> right;
+};
+
+// Adds one note. With `loop`, whatever sounds past the end comes back in at the start, so a loop of music
+// continues seamlessly into its own beginning; without it, the sound is cut at the end.
+void AddNote(Mix& mix, const Instrument& instrument, const Note& note, bool loop);
+
+// Adds a score written as tokens "E5:4" (note and length in steps), "-:2" (rest) or "A2" (one step);
+// '|' marks bars for the reader. Returns the number of steps the score lasts.
+int AddScore(Mix& mix, const Instrument& instrument, const std::string& score, int64_t stepSamples,
+             bool loop);
+
+// Percussion, one character a step: k kick, s snare, h closed hat, o open hat, '.' nothing, '|' ignored.
+int AddDrums(Mix& mix, const std::string& pattern, int64_t stepSamples, int volume, bool loop);
+
+// A gentle low-pass that takes the edge off the square waves (round the loop when `loop`).
+void Soften(Mix& mix, bool loop);
+
+// Scales the mix to the given loudness (root mean square) but never above `peakLimit`; returns the
+// interleaved 16-bit samples.
+std::vector<int16_t> Finish(const Mix& mix, int targetRms, int peakLimit);
+
+}  // namespace sound

@@ -1,0 +1,92 @@
+#!/bin/bash
+# An installation made by `cmake --install` into a staging folder (DESTDIR) under a prefix with a space in
+# its name: install_test.sh CASE, with E2E_BUILD (the build folder), E2E_ASSETS, E2E_SIM and
+# E2E_SEND_CLOSE set.
+. "$(dirname "$0")/../e2e/lib.sh"
+. "$(dirname "$0")/title.sh"
+
+build=${E2E_BUILD:?the build folder}
+prefix="/opt/yokero games"
+root="$E2E_TMP/stage"
+installed="$root$prefix"
+
+expect_eq() {
+  [ "$1" = "$2" ] || fail "$3: expected '$2', got '$1'"
+}
+
+install_game() {
+  DESTDIR="$root" cmake --install "$build" --prefix "$prefix" >"$E2E_TMP/install.log" 2>&1 ||
+    fail "cmake --install failed: $(cat "$E2E_TMP/install.log")"
+}
+
+# Every file the installation should hold, relative to the prefix, sorted.
+expected_files() {
+  {
+    echo bin/yokero
+    echo libexec/yokero/yokero
+    for folder in 画像 音楽; do
+      (cd "$E2E_ASSETS" && find "$folder" -type f \( -name '*.png' -o -name '*.ogg' \)) | sed 's|^|share/yokero/|'
+    done
+    echo share/applications/org.example.yokero.desktop
+    echo share/metainfo/org.example.yokero.metainfo.xml
+    for size in 16 32 48 64 128 256; do
+      echo "share/icons/hicolor/${size}x${size}/apps/yokero.png"
+    done
+    echo share/man/man6/yokero.6.gz
+    echo share/doc/yokero/copyright
+    echo share/doc/yokero/changelog.gz
+  } | LC_ALL=C sort
+}
+
+start_game() {
+  start_xvfb
+  start_program "$E2E_TMP/out" "$E2E_TMP/err" "$@"
+  pid=$E2E_PID
+  wid=$(wait_window "$pid") || exit 1
+}
+
+install_game
+case ${1:?case} in
+  files)
+    [ "$(ls "$E2E_ASSETS/画像" | wc -l)" -gt 0 ] || fail "no pictures in $E2E_ASSETS/画像"
+    diff <(expected_files) <(cd "$installed" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) ||
+      fail "the installed files differ from the expected ones (< expected, > installed)"
+    [ -x "$installed/bin/yokero" ] && [ -x "$installed/libexec/yokero/yokero" ] || fail "not executable"
+    ;;
+  title)
+    # The whole installation moved elsewhere still runs, started from an unrelated folder: the
+    # launcher becomes the game (same process) in the data folder, and the game finds everything.
+    moved="$E2E_TMP/moved here/yokero"
+    mkdir -p "$moved" "$E2E_TMP/some folder"
+    mv "$installed"/* "$moved/"
+    cd "$E2E_TMP/some folder"
+    start_game "$moved/bin/yokero"
+    expect_eq "$(readlink "/proc/$pid/exe")" "$moved/libexec/yokero/yokero" "the program in the launcher's process"
+    expect_eq "$(readlink "/proc/$pid/cwd")" "$moved/share/yokero" "the game's working directory"
+    expect_title "$wid"
+    close_window "$wid"
+    wait_exit "$pid"
+    expect_eq "$E2E_CODE" 0 "exit code after the close box"
+    ;;
+  escape)
+    # Started by name from a folder on the PATH that only links to the launcher; Escape's code passes
+    # through.
+    mkdir -p "$E2E_TMP/on path"
+    ln -s "$installed/bin/yokero" "$E2E_TMP/on path/yokero"
+    cd "$E2E_TMP"
+    PATH="$E2E_TMP/on path:$PATH" start_game yokero
+    expect_title "$wid"
+    send_key Escape
+    wait_exit "$pid"
+    expect_eq "$E2E_CODE" 1 "exit code after Escape"
+    ;;
+  no_display)
+    start_program "$E2E_TMP/out" "$E2E_TMP/err" env -u DISPLAY -u WAYLAND_DISPLAY "$installed/bin/yokero"
+    wait_exit "$E2E_PID"
+    expect_eq "$E2E_CODE" 255 "exit code without a display"
+    grep -q "no display" "$E2E_TMP/err" || fail "reason: $(cat "$E2E_TMP/err")"
+    ;;
+  *)
+    fail "unknown case $1"
+    ;;
+esac

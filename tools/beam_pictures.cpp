@@ -41,15 +41,19 @@ Canvas ChargePicture(int stage) {
 Canvas BeamMouthPicture() {
   Canvas c(kBeamW, kBeamH);
   // Rays first, then rings of light over them.
-  for (const Point tip : {Point{4, 12}, Point{4, 60}, Point{24, 20}, Point{24, 52}, Point{30, 36},
-                          Point{14, 8}, Point{14, 64}}) {
-    c.FillPolygon({{3, kBeamMid - 2}, tip, {3, kBeamMid + 2}}, WithAlpha(kBeamCyan, 170));
+  for (const Point tip :
+       {Point{2, 2}, Point{2, 70}, Point{22, 8}, Point{22, 64}, Point{38, 22}, Point{38, 50}, Point{44, 36},
+        Point{12, 4}, Point{12, 68}, Point{32, 13}, Point{32, 59}}) {
+    c.FillPolygon({{4, kBeamMid - 2}, tip, {4, kBeamMid + 2}}, WithAlpha(kBeamCyan, 150));
   }
-  c.BlendEllipse(4, kBeamMid, 20, 20, WithAlpha(kBeamBlue, 70));
-  c.BlendEllipse(4, kBeamMid, 15, 15, WithAlpha(kBeamCyan, 130));
-  c.FillEllipse(4, kBeamMid, 11, 11, kBeamBlue);
-  c.FillEllipse(4, kBeamMid, 9, 9, kBeamCyan);
-  c.FillEllipse(4, kBeamMid, 6, 6, kBeamCore);
+  // Rings pressed flat, like a wave leaving the mouth towards the right.
+  c.BlendEllipse(0, kBeamMid, 22, 30, WithAlpha(kBeamBlue, 60));
+  c.BlendEllipse(0, kBeamMid, 17, 24, WithAlpha(kBeamCyan, 110));
+  c.FillEllipse(0, kBeamMid, 12, 18, kBeamBlue);
+  c.FillEllipse(0, kBeamMid, 10, 15, kBeamCyan);
+  c.FillEllipse(0, kBeamMid, 7, 10, kBeamCore);
+  for (const Point p : {Point{30, 30}, Point{26, 46}, Point{40, 40}, Point{16, 12}, Point{14, 58}})
+    c.Set(p.x, p.y, kBeamCore);
   return ScaleUp(c, kBeamScale);
 }
 

@@ -14,8 +14,8 @@ constexpr Colour kGridGrey = 0xFFD8D8E0;
 
 // The large pictures shown at a quarter or half of their size; figures as the game shows them.
 Canvas Thumbnail(const Canvas& picture) {
-  if (picture.width() > kThumbW) return ScaleDown(picture, 4);
-  if (picture.height() > kThumbH) return ScaleDown(picture, 2);
+  if (picture.width() > 2 * kThumbW) return ScaleDown(picture, 4);
+  if (picture.width() > kThumbW) return ScaleDown(picture, 2);
   return picture;
 }
 
@@ -45,20 +45,24 @@ Canvas ContactSheet(const std::vector<NamedPicture>& pictures) {
 }
 
 Canvas Icon(int size) {
-  // The player's face-on figure, cropped to its height and framed in a round badge.
   const Canvas figure = PlayerPortrait();
+  if (size == 16) {
+    // Too small for the whole figure: the face alone, in a round badge.
+    Canvas badge(16, 16);
+    badge.FillEllipse(8, 8, 7, 7, kInk);
+    badge.FillEllipse(8, 8, 6, 6, kSkyLight);
+    Canvas face(16, 16);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) face.Set(x, y, figure.Get(x + 8, y + 2));
+    Compose(badge, face, 0, 0);
+    return badge;
+  }
+  // The player's face-on figure in a round badge.
   Canvas badge(kFigureGrid, kFigureGrid);
   badge.FillEllipse(16, 16, 15, 15, kInk);
   badge.FillEllipse(16, 16, 14, 14, kSkyLight);
-  Compose(badge, figure, 0, 1);
-  switch (size) {
-    case 16:
-      return BoxShrink(badge, 2);
-    case 48:
-      return BoxShrink(ScaleUp(badge, 3), 2);
-    default:
-      return ScaleUp(badge, size / kFigureGrid);
-  }
+  Compose(badge, figure, 0, 0);
+  return size == 48 ? BoxShrink(ScaleUp(badge, 3), 2) : ScaleUp(badge, size / kFigureGrid);
 }
 
 }  // namespace art

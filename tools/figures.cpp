@@ -15,14 +15,15 @@ void DrawHead(Canvas& c, Facing facing, const Outfit& o) {
   }
   switch (facing) {
     case Facing::kDown:
-      c.FillEllipse(16, 6, 6, 3, o.hair);
-      c.FillRect(10, 6, 2, 5, o.hair);
-      c.FillRect(21, 6, 2, 5, o.hair);
-      c.FillRect(13, 10, 1, 2, kInk);
-      c.FillRect(19, 10, 1, 2, kInk);
-      c.Set(12, 12, kBlush);
-      c.Set(20, 12, kBlush);
-      c.FillRect(15, 13, 3, 1, kRedDark);
+      c.FillEllipse(16, 5, 6, 2, o.hair);
+      c.FillRect(11, 7, 11, 1, o.hair);
+      c.FillRect(10, 6, 2, 4, o.hair);
+      c.FillRect(21, 6, 2, 4, o.hair);
+      c.FillRect(13, 9, 1, 2, kInk);
+      c.FillRect(19, 9, 1, 2, kInk);
+      c.Set(12, 11, kBlush);
+      c.Set(20, 11, kBlush);
+      c.FillRect(15, 12, 3, 1, kRedDark);
       break;
     case Facing::kUp:
       c.FillEllipse(16, kHeadY - 1, 6, 5, o.hair);
@@ -32,13 +33,14 @@ void DrawHead(Canvas& c, Facing facing, const Outfit& o) {
       break;
     case Facing::kRight:
     case Facing::kLeft:  // drawn facing right and mirrored
-      c.FillEllipse(16, 6, 6, 3, o.hair);
-      c.FillRect(10, 6, 5, 6, o.hair);
-      c.Set(15, 10, kSkinShade);  // the ear
+      c.FillEllipse(16, 5, 6, 2, o.hair);
+      c.FillRect(10, 5, 5, 6, o.hair);
+      c.FillRect(15, 7, 6, 1, o.hair);
+      c.FillRect(13, 9, 1, 2, kSkinShade);  // the ear
       c.FillRect(20, 9, 1, 2, kInk);
-      c.Set(23, 11, kSkin);  // the nose
-      c.FillRect(20, 13, 2, 1, kRedDark);
-      c.Set(19, 12, kBlush);
+      c.Set(23, 10, kSkin);  // the nose
+      c.Set(18, 11, kBlush);
+      c.FillRect(20, 12, 2, 1, kRedDark);
       break;
   }
 }

@@ -93,8 +93,8 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
 }
 
 // The band every loop plays with.
-const Instrument kLead{Wave::kPulse25, 80, 3000, 170, 2500, 9000, -50, 700};
-const Instrument kBright{Wave::kPulse50, 60, 2000, 140, 2000, 7000, -50, 500};
+const Instrument kLead{Wave::kPulse25, 80, 3000, 170, 2500, 9000, -50, 700, 24};
+const Instrument kBright{Wave::kPulse50, 60, 2000, 140, 2000, 7000, -50, 500, 16};
 const Instrument kBass{Wave::kTriangle, 60, 2000, 220, 1200, 15000, 0, 500};
 const Instrument kArp{Wave::kPulse12, 40, 1800, 60, 900, 4500, 70, 300};
 
@@ -126,7 +126,10 @@ std::vector<int16_t> Render(const Song& song) {
       throw std::runtime_error(std::string(song.file) + ": the " + part + " lasts " + std::to_string(got) +
                                " steps, the loop " + std::to_string(steps));
   };
-  check(AddScore(mix, song.lead, song.melody, step, true), "melody");
+  // The melody sings over its own echo, three sixteenths behind.
+  Mix melody(mix.frames());
+  check(AddScore(melody, song.lead, song.melody, step, true), "melody");
+  AddWithEcho(mix, melody, 3 * step, 70, true);
   check(AddScore(mix, kBass, OverChords(song.chords, song.bassPattern), step, true), "bass");
   check(AddScore(mix, kArp, OverChords(song.chords, song.arpPattern), step, true), "arpeggio");
   check(AddDrums(mix, song.drums, step, song.drumVolume, true), "drum part");

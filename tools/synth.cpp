@@ -11,6 +11,9 @@ namespace {
 constexpr int64_t kOctave4[12] = {25480119, 26995246, 28600467, 30301139, 32102938, 34011878,
                                   36034330, 38177043, 40447168, 42852281, 45400411, 48100060};
 
+constexpr int64_t kVibratoDelay = 6000;
+constexpr int64_t kVibratoPeriod = 8000;
+
 int64_t PhaseStep(int pitch) {
   const int octave = (pitch >= 60 ? pitch - 60 : pitch - 71) / 12;
   const int64_t base = kOctave4[(pitch % 12 + 12) % 12];
@@ -93,7 +96,13 @@ void AddNote(Mix& mix, const Instrument& in, const Note& note, bool loop) {
       at %= frames;
     }
     const int64_t t = std::min(i, note.length);
-    const int64_t step = note.length > 0 ? startStep + (endStep - startStep) * t / note.length : startStep;
+    int64_t step = note.length > 0 ? startStep + (endStep - startStep) * t / note.length : startStep;
+    if (in.vibrato != 0 && i > kVibratoDelay) {
+      // A triangle wobble of about 5.5 Hz that sets in once the note has sounded a while.
+      const int64_t pos = (i - kVibratoDelay) % kVibratoPeriod;
+      const int64_t tri = pos < kVibratoPeriod / 2 ? 4 * pos - kVibratoPeriod : 3 * kVibratoPeriod - 4 * pos;
+      step += step * in.vibrato / 4096 * tri / kVibratoPeriod;
+    }
     const int64_t value =
         WaveValue(in.wave, phase, noise) * Level(in, i, note.length) / 65536 * in.volume / 32767;
     mix.left[at] += static_cast<int32_t>(value * panL / 256);
@@ -154,6 +163,22 @@ int AddDrums(Mix& mix, const std::string& pattern, int64_t stepSamples, int volu
     ++step;
   }
   return step;
+}
+
+void AddWithEcho(Mix& mix, const Mix& voice, int64_t delay, int gain, bool loop) {
+  const int64_t frames = mix.frames();
+  int64_t level = 256;
+  for (int repeat = 0; repeat < 3; ++repeat, level = level * gain / 256) {
+    for (int64_t i = 0; i < frames; ++i) {
+      int64_t at = i + repeat * delay;
+      if (at >= frames) {
+        if (!loop) break;
+        at %= frames;
+      }
+      mix.left[at] += static_cast<int32_t>(voice.left[i] * level / 256);
+      mix.right[at] += static_cast<int32_t>(voice.right[i] * level / 256);
+    }
+  }
 }
 
 void Soften(Mix& mix, bool loop) {

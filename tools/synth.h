@@ -14,13 +14,14 @@ enum class Wave { kPulse12, kPulse25, kPulse50, kTriangle, kNoise };
 
 struct Instrument {
   Wave wave;
-  int attack;   // samples from silence to full level
-  int decay;    // samples from full level down to the sustain level
-  int sustain;  // 0 .. 256
-  int release;  // samples from the end of the note to silence
-  int volume;   // peak amplitude, 0 .. 32767
-  int pan;      // -256 (left) .. 256 (right)
-  int gap = 0;  // samples cut from the end of every note of a score, so repeated notes stay apart
+  int attack;       // samples from silence to full level
+  int decay;        // samples from full level down to the sustain level
+  int sustain;      // 0 .. 256
+  int release;      // samples from the end of the note to silence
+  int volume;       // peak amplitude, 0 .. 32767
+  int pan;          // -256 (left) .. 256 (right)
+  int gap = 0;      // samples cut from the end of every note of a score, so repeated notes stay apart
+  int vibrato = 0;  // depth of the pitch wobble on held notes, in 1/4096 of the pitch
 };
 
 struct Note {
@@ -48,6 +49,9 @@ int AddScore(Mix& mix, const Instrument& instrument, const std::string& score, i
 
 // Percussion, one character a step: k kick, s snare, h closed hat, o open hat, '.' nothing, '|' ignored.
 int AddDrums(Mix& mix, const std::string& pattern, int64_t stepSamples, int volume, bool loop);
+
+// Adds `voice` to `mix` with two echoes `delay` samples apart, each `gain`/256 of the one before.
+void AddWithEcho(Mix& mix, const Mix& voice, int64_t delay, int gain, bool loop);
 
 // A gentle low-pass that takes the edge off the square waves (round the loop when `loop`).
 void Soften(Mix& mix, bool loop);

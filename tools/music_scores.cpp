@@ -19,13 +19,13 @@ struct Chord {
 
 const std::map<std::string, Chord>& Chords() {
   static const std::map<std::string, Chord> chords = {
-      {"Am", {"A2", "E3", "A3", {"A4", "C5", "E5"}}},      {"F", {"F2", "C3", "F3", {"F4", "A4", "C5"}}},
-      {"C", {"C3", "G3", "C4", {"C4", "E4", "G4"}}},       {"G", {"G2", "D3", "G3", {"G4", "B4", "D5"}}},
-      {"Dm", {"D3", "A3", "D4", {"D4", "F4", "A4"}}},      {"E", {"E2", "B2", "E3", {"E4", "G#4", "B4"}}},
-      {"Bb", {"Bb2", "F3", "Bb3", {"Bb4", "D4", "F4"}}},   {"A", {"A2", "E3", "A3", {"A4", "C#5", "E4"}}},
-      {"Em", {"E2", "B2", "E3", {"E4", "G4", "B4"}}},      {"D", {"D3", "A3", "D4", {"D4", "F#4", "A4"}}},
-      {"B", {"B2", "F#3", "B3", {"B4", "D#4", "F#4"}}},    {"Cm", {"C3", "G3", "C4", {"C4", "Eb4", "G4"}}},
-      {"Ab", {"Ab2", "Eb3", "Ab3", {"Ab4", "C5", "Eb4"}}}, {"Fm", {"F2", "C3", "F3", {"F4", "Ab4", "C5"}}},
+      {"Am", {"A2", "E3", "A3", {"A3", "C4", "E4"}}},      {"F", {"F2", "C3", "F3", {"F3", "A3", "C4"}}},
+      {"C", {"C3", "G3", "C4", {"C4", "E4", "G4"}}},       {"G", {"G2", "D3", "G3", {"G3", "B3", "D4"}}},
+      {"Dm", {"D3", "A3", "D4", {"D4", "F4", "A4"}}},      {"E", {"E2", "B2", "E3", {"E3", "G#3", "B3"}}},
+      {"Bb", {"Bb2", "F3", "Bb3", {"Bb3", "D4", "F4"}}},   {"A", {"A2", "E3", "A3", {"A3", "C#4", "E4"}}},
+      {"Em", {"E2", "B2", "E3", {"E3", "G3", "B3"}}},      {"D", {"D3", "A3", "D4", {"D4", "F#4", "A4"}}},
+      {"B", {"B2", "F#3", "B3", {"B3", "D#4", "F#4"}}},    {"Cm", {"C3", "G3", "C4", {"C4", "Eb4", "G4"}}},
+      {"Ab", {"Ab2", "Eb3", "Ab3", {"Ab3", "C4", "Eb4"}}}, {"Fm", {"F2", "C3", "F3", {"F3", "Ab3", "C4"}}},
   };
   return chords;
 }
@@ -113,7 +113,7 @@ struct Song {
 
 constexpr int kStepsPerBar = 16;
 constexpr int kMusicRms = 4200;
-constexpr int kPeakLimit = 24000;  // about -2.7 dBFS, room for the codec's small overshoots
+constexpr int kPeakLimit = 21000;  // about -3.9 dBFS: room for the codec's overshoots
 
 std::vector<int16_t> Render(const Song& song) {
   const int64_t step = int64_t{kRate} * 15 / song.bpm;

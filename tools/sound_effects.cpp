@@ -10,8 +10,8 @@ namespace {
 constexpr int64_t kChimeFrames = 44100;         // 1.0 s
 constexpr int64_t kClearJingleFrames = 110250;  // 2.5 s
 constexpr int64_t kDefeatFrames = 66150;        // 1.5 s
-constexpr int kEffectRms = 5200;
-constexpr int kEffectPeak = 23000;
+constexpr int kEffectRms = 4600;
+constexpr int kEffectPeak = 20000;
 
 std::vector<int16_t> Chime() {
   Mix mix(kChimeFrames);

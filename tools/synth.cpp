@@ -184,12 +184,15 @@ void AddWithEcho(Mix& mix, const Mix& voice, int64_t delay, int gain, bool loop)
 void Soften(Mix& mix, bool loop) {
   for (std::vector<int32_t>* channel : {&mix.left, &mix.right}) {
     std::vector<int32_t>& s = *channel;
-    int64_t y = 0;
+    int64_t low = 0, previous = 0, high = 0;
     // Round a loop twice so that its first samples already follow on from its last.
     for (int pass = loop ? 0 : 1; pass < 2; ++pass) {
       for (int32_t& v : s) {
-        y += (v - y) * 150 / 256;
-        if (pass == 1) v = static_cast<int32_t>(y);
+        low += (v - low) * 150 / 256;
+        // The pulse waves are lopsided; like the chips' own output stage, let no steady offset through.
+        high = low - previous + high * 255 / 256;
+        previous = low;
+        if (pass == 1) v = static_cast<int32_t>(high);
       }
     }
   }

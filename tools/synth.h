@@ -53,7 +53,8 @@ int AddDrums(Mix& mix, const std::string& pattern, int64_t stepSamples, int volu
 // Adds `voice` to `mix` with two echoes `delay` samples apart, each `gain`/256 of the one before.
 void AddWithEcho(Mix& mix, const Mix& voice, int64_t delay, int gain, bool loop);
 
-// A gentle low-pass that takes the edge off the square waves (round the loop when `loop`).
+// The output stage: a gentle low-pass that takes the edge off the square waves and a high-pass that
+// removes any steady offset (round the loop when `loop`).
 void Soften(Mix& mix, bool loop);
 
 // Scales the mix to the given loudness (root mean square) but never above `peakLimit`; returns the

@@ -111,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(Corpus, RefusedSound,
                                          RefusedFile{"declared_rate_200000.ogg", "outside 8 to 192 kHz"},
                                          RefusedFile{"declared_endless.ogg", "longer than 60 minutes"},
                                          RefusedFile{"empty.ogg", "the file is empty"},
-                                         RefusedFile{"capture_then_garbage.ogg", "not an Ogg Vorbis"}),
+                                         RefusedFile{"capture_then_garbage.ogg", "not an Ogg Vorbis"},
+                                         RefusedFile{"headers_fail_after_first_page.ogg",
+                                                     "not an Ogg Vorbis"}),
                          CaseName);
 
 TEST(DecoderLimits, PicturesUpTo4096OnEachSide) {

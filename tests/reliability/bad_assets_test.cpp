@@ -1,0 +1,232 @@
+// Broken asset files, one at a time, through the whole game: yokero-sim replays a recorded game over a
+// copy of the assets folder in which one file is missing, empty, cut short, garbage or (a picture)
+// declares a huge size. The run must end as the good run does, with the same states frame by frame,
+// and say once on stderr which file it could not use. A broken sound played in the waiting mode waits
+// for nothing, which moves virtual time and so the dice: the states are compared up to that play.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../kit/fixtures.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Damage { Missing, Empty, Truncated, Garbage, HugeSize, BothFoldersMissing };
+
+struct BadAsset {
+  const char* name;
+  const char* file;  // in the assets folder
+  Damage damage;
+  const char* script;       // a recorded game in tests/replays that loads and uses the file
+  const char* waitingPlay;  // the trace's call that waits for the file's sound, or null
+};
+
+constexpr const char* kJingleWait = "[\"PlaySoundClip\",\"clearJingle\",0]";
+constexpr const char* kDefeatWait = "[\"PlaySoundFileOnce\",\"音楽/se.ogg\",0]";
+
+struct SimRun {
+  int status = -1;  // exit status, or -1 when the process did not exit by itself
+  std::vector<std::string> trace;
+  std::vector<std::string> stderrLines;
+};
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+SimRun RunSim(const std::string& script, const std::string& assets, const std::string& outDir) {
+  const std::string tracePath = outDir + "/trace.jsonl";
+  const std::string errPath = outDir + "/stderr.txt";
+  std::vector<std::string> args = {YOKERO_SIM, script, "--trace", tracePath, "--assets", assets};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  SimRun run;
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  run.trace = Lines(tracePath);
+  run.stderrLines = Lines(errPath);
+  return run;
+}
+
+// A trace object without its kit calls: the frame, screen, time, keys and every field of the state.
+// The calls differ on purpose (a broken file's handle is -1), the states must not.
+std::string StateOf(const std::string& line) { return line.substr(0, line.find(",\"calls\":")); }
+
+// The good run of each script, made once.
+const SimRun& GoodRun(const std::string& script) {
+  static std::map<std::string, SimRun> runs;
+  auto found = runs.find(script);
+  if (found == runs.end()) {
+    found = runs.emplace(script, RunSim(script, YOKERO_ASSETS_DIR, fixtures::TempDir())).first;
+  }
+  return found->second;
+}
+
+std::string Garbage() {
+  std::string bytes(4096, '\0');
+  uint32_t x = 12345;
+  for (char& c : bytes) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+  return bytes;
+}
+
+// The PNG with its header declaring 60000 x 60000 pixels (about 14 GB decoded), its checksum mended.
+std::string WithHugeSize(std::string png) {
+  auto* ihdr = reinterpret_cast<unsigned char*>(&png[12]);  // chunk type, then width and height
+  for (int i : {4, 8}) {
+    ihdr[i] = 0, ihdr[i + 1] = 0, ihdr[i + 2] = 0xEA, ihdr[i + 3] = 0x60;
+  }
+  const uLong crc = crc32(0, ihdr, 17);
+  for (int i = 0; i < 4; ++i) ihdr[17 + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+  return png;
+}
+
+// A copy of the assets folder with the case's damage done.
+std::string BrokenAssets(const BadAsset& c) {
+  const std::string dir = fixtures::TempDir() + "/assets";
+  fs::create_directory(dir);
+  if (c.damage == Damage::BothFoldersMissing) return dir;
+  fs::copy(YOKERO_ASSETS_DIR, dir, fs::copy_options::recursive);
+  const std::string path = dir + "/" + c.file;
+  const std::string good = fixtures::ReadBytes(path);
+  fs::remove(path);
+  switch (c.damage) {
+    case Damage::Missing:
+      break;
+    case Damage::Empty:
+      fixtures::WriteBytes(path, "");
+      break;
+    case Damage::Truncated:
+      // A picture cut anywhere lacks its image data; a sound is cut inside its headers (a sound cut
+      // in its audio is a shorter sound that plays).
+      fixtures::WriteBytes(path, good.substr(0, good.find("OggS") == 0 ? 1000 : good.size() / 2));
+      break;
+    case Damage::Garbage:
+      fixtures::WriteBytes(path, Garbage());
+      break;
+    case Damage::HugeSize:
+      fixtures::WriteBytes(path, WithHugeSize(good));
+      break;
+    case Damage::BothFoldersMissing:
+      break;
+  }
+  return dir;
+}
+
+// Every file the game loads at start-up, by the name the kit reports: all of both folders but the
+// defeat sound, which is loaded at a defeat.
+std::vector<std::string> StartUpFiles() {
+  std::vector<std::string> files;
+  for (const char* folder : {"画像", "音楽"}) {
+    for (const auto& entry : fs::directory_iterator(fs::path(YOKERO_ASSETS_DIR) / folder)) {
+      const std::string file = std::string(folder) + "/" + entry.path().filename().string();
+      if (file != "音楽/se.ogg") files.push_back(file);
+    }
+  }
+  return files;
+}
+
+int LinesNaming(const std::vector<std::string>& lines, const std::string& file) {
+  int n = 0;
+  for (const std::string& line : lines) n += line.find(file) != std::string::npos;
+  return n;
+}
+
+class BadAssetRun : public testing::TestWithParam<BadAsset> {};
+
+TEST_P(BadAssetRun, EndsNormallyWithTheGoodStatesAndOneLine) {
+  const BadAsset& c = GetParam();
+  const std::string script = std::string(YOKERO_REPLAYS_DIR) + "/" + c.script;
+  const SimRun& good = GoodRun(script);
+  ASSERT_FALSE(good.trace.empty());
+  ASSERT_EQ(good.stderrLines, std::vector<std::string>{}) << "the good assets load without a word";
+
+  // The states agree up to the object that lists the waiting play of the broken sound.
+  size_t compared = good.trace.size();
+  if (c.waitingPlay != nullptr) {
+    compared = 0;
+    while (compared < good.trace.size() && good.trace[compared].find(c.waitingPlay) == std::string::npos) {
+      ++compared;
+    }
+    ASSERT_LT(compared, good.trace.size()) << c.script << " no longer reaches " << c.waitingPlay;
+  }
+
+  const SimRun broken = RunSim(script, BrokenAssets(c), fixtures::TempDir());
+  EXPECT_EQ(broken.status, good.status);
+  ASSERT_FALSE(broken.trace.empty());
+  EXPECT_EQ(broken.trace.back().rfind("{\"exit\":", 0), 0u) << "the run did not reach its end";
+  if (c.waitingPlay == nullptr) {
+    EXPECT_EQ(broken.trace.size(), good.trace.size());
+  }
+  ASSERT_GE(broken.trace.size(), compared);
+  for (size_t i = 0; i < compared; ++i) {
+    ASSERT_EQ(StateOf(broken.trace[i]), StateOf(good.trace[i])) << "trace line " << i + 1;
+  }
+
+  if (c.damage == Damage::BothFoldersMissing) {
+    const std::vector<std::string> files = StartUpFiles();
+    EXPECT_EQ(broken.stderrLines.size(), files.size());
+    for (const std::string& file : files) EXPECT_EQ(LinesNaming(broken.stderrLines, file), 1) << file;
+  } else {
+    ASSERT_EQ(broken.stderrLines.size(), 1u);
+    EXPECT_NE(broken.stderrLines[0].find(c.file), std::string::npos) << broken.stderrLines[0];
+  }
+}
+
+std::string CaseName(const testing::TestParamInfo<BadAsset>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Picture, BadAssetRun,
+    testing::Values(BadAsset{"missing", "画像/chara2.png", Damage::Missing, "win.script", nullptr},
+                    BadAsset{"empty", "画像/chara2.png", Damage::Empty, "win.script", nullptr},
+                    BadAsset{"truncated", "画像/chara2.png", Damage::Truncated, "win.script", nullptr},
+                    BadAsset{"garbage", "画像/chara2.png", Damage::Garbage, "win.script", nullptr},
+                    BadAsset{"huge_size", "画像/chara2.png", Damage::HugeSize, "win.script", nullptr}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    ClearJingle, BadAssetRun,
+    testing::Values(BadAsset{"missing", "音楽/kuria.ogg", Damage::Missing, "win.script", kJingleWait},
+                    BadAsset{"empty", "音楽/kuria.ogg", Damage::Empty, "win.script", kJingleWait},
+                    BadAsset{"truncated", "音楽/kuria.ogg", Damage::Truncated, "win.script", kJingleWait},
+                    BadAsset{"garbage", "音楽/kuria.ogg", Damage::Garbage, "win.script", kJingleWait}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    DefeatSound, BadAssetRun,
+    testing::Values(BadAsset{"missing", "音楽/se.ogg", Damage::Missing, "wanderer.script", kDefeatWait},
+                    BadAsset{"empty", "音楽/se.ogg", Damage::Empty, "wanderer.script", kDefeatWait},
+                    BadAsset{"truncated", "音楽/se.ogg", Damage::Truncated, "wanderer.script", kDefeatWait},
+                    BadAsset{"garbage", "音楽/se.ogg", Damage::Garbage, "wanderer.script", kDefeatWait}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(BothFolders, BadAssetRun,
+                         testing::Values(BadAsset{"missing", "", Damage::BothFoldersMissing, "win.script",
+                                                  kJingleWait}),
+                         CaseName);
+
+}  // namespace

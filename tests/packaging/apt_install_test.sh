@@ -49,7 +49,7 @@ done
 start_xvfb
 start_program "$E2E_TMP/out" "$E2E_TMP/err" yokero
 pid=$E2E_PID
-wid=$(wait_window "$pid") || exit 1
+wid=$(wait_window "$pid") || fail "the game said: $(cat "$E2E_TMP/err")"
 expect_title "$wid"
 close_window "$wid"
 wait_exit "$pid"

@@ -42,7 +42,7 @@ start_game() {
   start_xvfb
   start_program "$E2E_TMP/out" "$E2E_TMP/err" "$@"
   pid=$E2E_PID
-  wid=$(wait_window "$pid") || exit 1
+  wid=$(wait_window "$pid") || fail "the game said: $(cat "$E2E_TMP/err")"
 }
 
 install_game
@@ -63,6 +63,10 @@ case ${1:?case} in
     start_game "$moved/bin/yokero"
     expect_eq "$(readlink "/proc/$pid/exe")" "$moved/libexec/yokero/yokero" "the program in the launcher's process"
     expect_eq "$(readlink "/proc/$pid/cwd")" "$moved/share/yokero" "the game's working directory"
+    # The desktop matches the window to its menu entry by the window's class.
+    class=$(xprop -id "$wid" WM_CLASS | sed -n 's/.*, "\(.*\)"$/\1/p')
+    expect_eq "$class" "$(sed -n 's/^StartupWMClass=//p' "$moved/share/applications/org.example.yokero.desktop")" \
+      "the window's class"
     expect_title "$wid"
     close_window "$wid"
     wait_exit "$pid"

@@ -7,10 +7,6 @@ smoke=${E2E_KIT_SMOKE:?the kit_smoke program}
 out="$E2E_TMP/out"
 err="$E2E_TMP/err"
 
-expect_eq() {
-  [ "$1" = "$2" ] || fail "$3: expected '$2', got '$1'"
-}
-
 # The program ended with CODE and wrote exactly one line to stderr (a clear reason, nothing more).
 expect_refusal() {
   expect_eq "$E2E_CODE" 255 "exit code"

@@ -7,6 +7,14 @@
 
 set -u
 
+# The game allows one copy per user on the whole machine, so a copy started by anyone else's test run
+# would make ours refuse to start. Where the system lets an ordinary user have a network namespace of
+# its own (the lock lives there), each test script runs in one; elsewhere CTest's resource lock keeps
+# our own tests apart.
+if [ -z "${E2E_OWN_NAMESPACE:-}" ] && unshare -rn true 2>/dev/null; then
+  E2E_OWN_NAMESPACE=1 exec unshare -rn bash "$0" "$@"
+fi
+
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/yokero-e2e.XXXXXX")
 E2E_XVFB_PID=""
 E2E_PIDS=()
@@ -18,12 +26,18 @@ fail() {
   exit 1
 }
 
+expect_eq() {
+  [ "$1" = "$2" ] || fail "$3: expected '$2', got '$1'"
+}
+
 # Starts a virtual display of its own and exports DISPLAY. Xvfb picks a free display number and writes
-# it to a fifo once it accepts clients, so neither fixed numbers nor sleeps are needed.
+# it to a fifo once it accepts clients, so neither fixed numbers nor sleeps are needed. Without
+# -noreset the server would reset whenever its last client leaves and turn away a program that
+# connects again at that moment (as one does that closes its window and opens another).
 start_xvfb() {
   local fifo="$E2E_TMP/displayfd" display=""
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>"$E2E_TMP/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" 2>"$E2E_TMP/xvfb.log" &
   E2E_XVFB_PID=$!
   read -r -t 10 display <"$fifo" || true
   [ -n "$display" ] || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
@@ -107,6 +121,67 @@ pixel() {
   convert "$1" -format "%[pixel:p{$2,$3}]" info:
 }
 
+# Runs CMD until it succeeds, at most SECONDS; fails with "WHAT within SECONDS s" otherwise.
+wait_until() {
+  local limit=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + limit))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "$what within $limit s"
+    sleep 0.05
+  done
+}
+
+# How many pixels of the region GEOMETRY (WxH+X+Y) of an image are of a KIND: nonwhite, black, or
+# other (neither black nor white).
+count_pixels() {
+  local image=$1 geometry=$2 kind=$3 recolour
+  case $kind in
+    nonwhite) recolour=(-fill black +opaque white) ;;
+    black) recolour=(-fill white +opaque black) ;;
+    other) recolour=(-fill white -opaque black -fill black +opaque white) ;;
+    *) fail "unknown pixel kind $kind" ;;
+  esac
+  convert "$image" -crop "$geometry" +repage "${recolour[@]}" -format '%[fx:round(w*h*(1-mean))]\n' info:
+}
+
+# The bounding box (WxH+X+Y, in the image's coordinates) of the non-white pixels of a region, or none.
+ink_box() {
+  local image=$1 geometry=$2 x y
+  x=${geometry#*+}
+  y=${x#*+}
+  x=${x%%+*}
+  if [ "$(count_pixels "$image" "$geometry" nonwhite)" = 0 ]; then
+    echo none
+    return
+  fi
+  convert "$image" -crop "$geometry" +repage -trim -format "%wx%h+%[fx:page.x+$x]+%[fx:page.y+$y]\n" info:
+}
+
+# How many pixels of the region GEOMETRY differ between two images by more than a few percent.
+differing_pixels() {
+  compare -metric AE -fuzz 4% "$1[$3]" "$2[$3]" null: 2>&1 >/dev/null | cut -d' ' -f1
+}
+
+# Writes a WIDTHxHEIGHT white image with PICTURE drawn at X,Y as a game draws it: its alpha channel
+# honoured, or black transparent when it has none. More "PICTURE X Y" triples draw more pictures.
+compose_on_white() {
+  local out=$1 size=$2 layers=() picture
+  shift 2
+  while [ $# -ge 3 ]; do
+    picture=$1
+    [ -f "$picture" ] || fail "no picture $picture"
+    if [ "$(identify -format '%A' "$picture")" = True ] || [ "$(identify -format '%A' "$picture")" = Blend ]; then
+      layers+=("(" "$picture" ")")
+    else
+      layers+=("(" "$picture" -transparent black ")")
+    fi
+    layers+=(-geometry "+$2+$3" -composite)
+    shift 3
+  done
+  convert -size "$size" xc:white "${layers[@]}" "$out" || fail "could not compose $out"
+}
+
 # Stops what was started here: programs first, then the display.
 stop() {
   local pid
@@ -117,5 +192,7 @@ stop() {
     kill "$E2E_XVFB_PID" 2>/dev/null || true
     wait "$E2E_XVFB_PID" 2>/dev/null || true
   fi
+  # E2E_KEEP=DIR keeps the screenshots, sound and logs of a run there, for a look after a failure.
+  [ -z "${E2E_KEEP:-}" ] || cp -r "$E2E_TMP/." "$E2E_KEEP/"
   rm -rf "$E2E_TMP"
 }

@@ -1,0 +1,248 @@
+#!/bin/bash
+# The game itself in a real window under a virtual display, seen only as a player or a packager sees
+# it: pixels, the sound written by SDL's disk driver, stderr and the exit code.
+#   game_window_test.sh CASE, with E2E_YOKERO, E2E_SEND_CLOSE and E2E_ASSETS (the folder that holds
+#   画像 and 音楽) in the environment.
+. "$(dirname "$0")/lib.sh"
+
+yokero=${E2E_YOKERO:?the yokero program}
+assets=${E2E_ASSETS:?the assets folder}
+out="$E2E_TMP/out"
+err="$E2E_TMP/err"
+audio="$E2E_TMP/audio.raw"
+. "$(dirname "$0")/game_screens.sh"
+
+# Starts the game with FOLDER as its working directory and the sound driver DRIVER: default (SDL's own
+# choice, which finds no device on a machine without a sound card), disk (written to $audio) or any
+# name for SDL_AUDIODRIVER. More VAR=value settings may follow.
+start_game() {
+  local folder=$1 driver=$2
+  shift 2
+  local vars=()
+  case $driver in
+    default) ;;
+    disk) vars=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio") ;;
+    *) vars=(SDL_AUDIODRIVER="$driver") ;;
+  esac
+  start_program "$out" "$err" env -C "$folder" "${vars[@]}" "$@" "$yokero"
+  pid=$E2E_PID
+  wid=$(wait_window "$pid") || exit 1
+}
+
+# What the game may say on stderr with DRIVER and all its files in place: nothing, except that a
+# missing sound device is named once. The disk driver's own notice is SDL's, not the game's.
+check_stderr() {
+  local lines
+  lines=$(grep -v '^CRITICAL: ' "$err" || true)
+  case $1 in
+    dummy | disk) expect_eq "$lines" "" "stderr" ;;
+    default)
+      [ -z "$lines" ] || expect_eq "$lines" "$(grep -m 1 '^yokero: no sound device' <<<"$lines")" "stderr"
+      ;;
+    *) expect_eq "$lines" "$(grep -m 1 '^yokero: no sound device' <<<"$lines")" "stderr" ;;
+  esac
+}
+
+end_with() {
+  local code=$1 driver=$2
+  wait_exit "$pid" 20
+  expect_eq "$E2E_CODE" "$code" "exit code"
+  check_stderr "$driver"
+}
+
+# Brings the game from its start to SCREEN: title, pause (Space just pressed), play, defeat_sound
+# (the defeat sound playing) or gameover.
+reach() {
+  wait_screen title_shown 20 "the Title screen did not show"
+  case $1 in
+    title) ;;
+    pause) send_key space ;;
+    play) start_play ;;
+    defeat_sound)
+      start_play
+      walk_into_danger
+      wait_frozen 60 "no defeat came"
+      ;;
+    gameover)
+      start_play
+      walk_into_danger
+      wait_screen gameover_shown 60 "the Game-over screen did not show"
+      xdotool keyup Right Down
+      ;;
+    *) fail "unknown screen $1" ;;
+  esac
+}
+
+act() {
+  case $1 in
+    escape) send_key Escape ;;
+    close) close_window "$wid" ;;
+    alt_f4)
+      xdotool windowfocus --sync "$wid"
+      send_key alt+F4
+      ;;
+    *) fail "unknown action $1" ;;
+  esac
+}
+
+# A folder like the game's own whose defeat sound is its longest clip, so that a close sent once the
+# defeat is seen surely lands while that sound plays.
+long_defeat_sound_folder() {
+  local folder="$E2E_TMP/long_defeat" clip
+  mkdir -p "$folder/音楽"
+  ln -s "$assets/画像" "$folder/画像"
+  for clip in "$assets/音楽"/*; do ln -s "$clip" "$folder/音楽/"; done
+  rm "$folder/音楽/se.ogg"
+  ln -s "$(ls -S "$assets/音楽"/*.ogg | head -n 1)" "$folder/音楽/se.ogg"
+  echo "$folder"
+}
+
+# A fontconfig setup whose only font folder is FOLDER.
+font_config() {
+  local folder=$1 file="$E2E_TMP/fonts.conf"
+  cat >"$file" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><dir>$folder</dir><cachedir>$E2E_TMP/font-cache</cachedir></fontconfig>
+EOF
+  echo "$file"
+}
+
+# SCREEN ACTION DRIVER CODE: reach SCREEN, do ACTION, expect exit CODE.
+exit_case() {
+  local screen=$1 action=$2 driver=$3 code=$4 folder=$assets
+  [ "$screen" = defeat_sound ] && folder=$(long_defeat_sound_folder)
+  start_xvfb
+  start_game "$folder" "$driver"
+  reach "$screen"
+  act "$action"
+  end_with "$code" "$driver"
+  case $screen in
+    # The close came before any Play tick could start the first music.
+    pause) expect_eq "$(first_sound_byte)" none "sound after a close during the pause" ;;
+    defeat_sound) gameover_shown && fail "the Game-over screen showed before the close" ;;
+  esac
+  true
+}
+
+case ${1:?case} in
+  title)
+    start_xvfb
+    start_game "$assets" dummy
+    reach title
+    check_title "$shot"
+    act close
+    end_with 0 dummy
+    ;;
+  title_escape) exit_case title escape default 1 ;;
+  title_close) exit_case title close dummy 0 ;;
+  title_alt_f4) exit_case title alt_f4 no-such-sound-driver 0 ;;
+  pause_close) exit_case pause close disk 0 ;;
+  play_escape) exit_case play escape dummy 1 ;;
+  play_close) exit_case play close default 0 ;;
+  defeat_sound_close) exit_case defeat_sound close disk 0 ;;
+  # Without a sound device the defeat sound still ends and the Game-over screen follows.
+  gameover_escape) exit_case gameover escape default 1 ;;
+  gameover_close) exit_case gameover close no-such-sound-driver 0 ;;
+  walk)
+    start_xvfb
+    start_game "$assets" dummy
+    reach play
+    check_player_walks_right
+    act close
+    end_with 0 dummy
+    ;;
+  second_copy)
+    start_xvfb
+    start_game "$assets" dummy
+    reach title
+    first=$pid
+    start_program "$E2E_TMP/out2" "$E2E_TMP/err2" env -C "$assets" SDL_AUDIODRIVER=dummy "$yokero"
+    wait_exit "$E2E_PID"
+    expect_eq "$E2E_CODE" 255 "exit code of the second copy"
+    expect_eq "$(grep -c . "$E2E_TMP/err2")" 1 "stderr lines of the second copy ($(cat "$E2E_TMP/err2"))"
+    grep -q "already running" "$E2E_TMP/err2" || fail "reason: $(cat "$E2E_TMP/err2")"
+    # The first copy plays on.
+    pid=$first
+    start_play
+    act close
+    end_with 0 dummy
+    ;;
+  no_display)
+    start_program "$out" "$err" env -C "$assets" -u DISPLAY -u WAYLAND_DISPLAY "$yokero"
+    wait_exit "$E2E_PID"
+    expect_eq "$E2E_CODE" 255 "exit code"
+    expect_eq "$(grep -c . "$err")" 1 "stderr lines ($(cat "$err"))"
+    grep -qi "display" "$err" || fail "reason: $(cat "$err")"
+    ;;
+  no_font_none | no_font_latin)
+    # No font at all, or only one without Japanese: the labels are left out, the game says which
+    # package to install, once, and plays on.
+    mkdir "$E2E_TMP/fonts"
+    if [ "$1" = no_font_latin ]; then
+      latin=$(find /usr/share/fonts -name DejaVuSans.ttf | head -n 1)
+      [ -n "$latin" ] || fail "no DejaVuSans.ttf (fonts-dejavu-core) to stand for a font without Japanese"
+      ln -s "$latin" "$E2E_TMP/fonts/"
+    fi
+    start_xvfb
+    start_game "$assets" dummy FONTCONFIG_FILE="$(font_config "$E2E_TMP/fonts")"
+    wait_screen figures_shown 20 "the Title screen's figures did not show"
+    wait_line "$err" fonts-ipafont-gothic
+    expect_eq "$(count_pixels "$shot" "$LINE_BAND" nonwhite)" 0 "ink where the instruction line would be"
+    send_key space
+    check_player_walks_right
+    act close
+    wait_exit "$pid" 20
+    expect_eq "$E2E_CODE" 0 "exit code"
+    expect_eq "$(grep -c . "$err")" 1 "stderr lines ($(cat "$err"))"
+    ;;
+  music)
+    # The first music starts with the first Play tick: silence on the Title screen, sound by the time
+    # the first Play frame shows.
+    start_xvfb
+    start_game "$assets" disk
+    reach title
+    wait_audio_bytes $((16 * AUDIO_BUFFER))
+    expect_eq "$(first_sound_byte)" none "sound on the Title screen"
+    space_at=$(audio_bytes)
+    start_play
+    shown_at=$(audio_bytes)
+    wait_audio_bytes $((shown_at + 8 * AUDIO_BUFFER))
+    first=$(first_sound_byte)
+    [ "$first" != none ] || fail "no sound after the first Play frame showed"
+    [ "$first" -ge "$space_at" ] || fail "sound at byte $first, before Space at byte $space_at"
+    [ "$first" -lt $((shown_at + 2 * AUDIO_BUFFER)) ] ||
+      fail "the music began at byte $first, after the first Play frame showed at byte $shown_at"
+    act close
+    end_with 0 disk
+    ;;
+  unmap)
+    # A hidden window holds the game: no frames, silence; shown and focused again, both go on.
+    start_xvfb
+    start_game "$assets" disk
+    reach play
+    wait_until 10 "no sound in play" sound_after 0
+    xdotool windowunmap --sync "$wid"
+    wait_audio_bytes $(($(audio_bytes) + 4 * AUDIO_BUFFER))
+    hidden_from=$(audio_bytes)
+    wait_audio_bytes $((hidden_from + 16 * AUDIO_BUFFER))
+    # Shown but not focused, the window stays inactive: the game still stands.
+    xdotool windowmap --sync "$wid"
+    take_shot
+    held=$shot
+    wait_audio_bytes $(($(audio_bytes) + 8 * AUDIO_BUFFER))
+    take_shot
+    expect_eq "$(differing_pixels "$held" "$shot" 640x480+0+0)" 0 "pixels changed while inactive"
+    held_to=$(audio_bytes)
+    sound_after "$hidden_from" "$held_to" && fail "sound while the window was inactive"
+    reference=$shot
+    xdotool windowfocus --sync "$wid"
+    wait_screen screen_changed 10 "the game did not go on after the window was focused again"
+    wait_until 10 "no sound after the window was focused again" sound_after "$held_to"
+    act close
+    end_with 0 disk
+    ;;
+  *)
+    fail "unknown case $1"
+    ;;
+esac

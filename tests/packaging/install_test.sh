@@ -1,7 +1,7 @@
 #!/bin/bash
-# An installation made by `cmake --install` into a staging folder (DESTDIR) under a prefix with a space in
-# its name: install_test.sh CASE, with E2E_BUILD (the build folder), E2E_ASSETS, E2E_SIM and
-# E2E_SEND_CLOSE set.
+# An installation made by `cmake --install` into a staging folder (DESTDIR), under a prefix with a space in
+# its name (or under /usr for the tree case): install_test.sh CASE, with E2E_BUILD (the build folder),
+# E2E_ASSETS, E2E_SIM and E2E_SEND_CLOSE set.
 . "$(dirname "$0")/../e2e/lib.sh"
 . "$(dirname "$0")/title.sh"
 
@@ -45,13 +45,20 @@ start_game() {
   wid=$(wait_window "$pid") || fail "the game said: $(cat "$E2E_TMP/err")"
 }
 
+case=${1:?case}
+[ "$case" = tree ] && prefix=/usr installed="$root/usr"
 install_game
-case ${1:?case} in
+case $case in
   files)
     [ "$(ls "$E2E_ASSETS/画像" | wc -l)" -gt 0 ] || fail "no pictures in $E2E_ASSETS/画像"
     diff <(expected_files) <(cd "$installed" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) ||
       fail "the installed files differ from the expected ones (< expected, > installed)"
     [ -x "$installed/bin/yokero" ] && [ -x "$installed/libexec/yokero/yokero" ] || fail "not executable"
+    ;;
+  tree)
+    # Installed under /usr, the metadata finds the desktop entry and the icon it names.
+    appstreamcli validate-tree --no-net --no-color "$root" >"$E2E_TMP/tree.log" 2>&1 ||
+      fail "appstreamcli validate-tree: $(cat "$E2E_TMP/tree.log")"
     ;;
   title)
     # The whole installation moved elsewhere still runs, started from an unrelated folder: the

@@ -7,12 +7,12 @@ namespace {
 
 // The ball of light: white core, cyan and blue rings, a soft halo.
 void DrawBall(Canvas& c, int cx, int cy, int r) {
-  c.BlendEllipse(cx, cy, r + 2, r + 2, WithAlpha(kBeamCyan, 90));
+  c.BlendEllipse(cx, cy, r + 2, r + 2, WithAlpha(kBeamCyan, 80));
   c.BlendEllipse(cx, cy, r + 1, r + 1, WithAlpha(kBeamCyan, 150));
   c.FillEllipse(cx, cy, r, r, kBeamBlue);
   if (r >= 1) c.FillEllipse(cx, cy, r - 1, r - 1, kBeamCyan);
-  if (r >= 3) c.FillEllipse(cx, cy, r - 2, r - 2, kBeamCore);
-  if (r == 0) c.Set(cx, cy, kBeamCore);
+  const int core = (r + 1) / 2;
+  c.FillEllipse(cx, cy, core, core, kBeamCore);
 }
 
 // The beam's pictures use a grid of 4-pixel art pixels: 160 × 72, its middle row on the player's line.
@@ -26,14 +26,19 @@ constexpr int kWave[16] = {0, 1, 1, 2, 2, 2, 1, 1, 0, -1, -1, -2, -2, -2, -1, -1
 Canvas ChargePicture(int stage) {
   Canvas c = DrawPerson(Facing::kRight, Pose::kCharge, kPlayerOutfit);
   Outline(c, kInk);
-  constexpr int kRadius[7] = {0, 0, 1, 2, 3, 4, 5};
-  DrawBall(c, 26, 17, kRadius[stage]);
+  constexpr int kRadius[7] = {0, 1, 2, 3, 4, 5, 6};
+  const int r = kRadius[stage];
+  DrawBall(c, 24 + (r + 1) / 2, 17, r);
   if (stage == 6) {
     // The full ball sparkles.
-    for (const Point p : {Point{26, 9}, Point{26, 25}, Point{19, 10}, Point{31, 12}, Point{31, 22}})
-      c.Blend(p.x, p.y, kBeamCore);
-    c.Blend(26, 8, WithAlpha(kBeamCyan, 180));
-    c.Blend(26, 26, WithAlpha(kBeamCyan, 180));
+    for (const Point p :
+         {Point{27, 7}, Point{27, 27}, Point{20, 9}, Point{20, 25}, Point{31, 9}, Point{31, 25}}) {
+      c.Set(p.x, p.y, kBeamCore);
+      c.Set(p.x - 1, p.y, WithAlpha(kBeamCyan, 200));
+      c.Set(p.x + 1, p.y, WithAlpha(kBeamCyan, 200));
+      c.Set(p.x, p.y - 1, WithAlpha(kBeamCyan, 200));
+      c.Set(p.x, p.y + 1, WithAlpha(kBeamCyan, 200));
+    }
   }
   return ScaleUp(c, kFigureScale);
 }

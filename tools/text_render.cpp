@@ -24,11 +24,13 @@ std::string FindFontFile() {
   std::string file;
   FcChar8* family = nullptr;
   FcChar8* path = nullptr;
-  if (match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-      std::string(reinterpret_cast<char*>(family)) == kFamily &&
-      FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+  // fontconfig answers with some font even when IPAGothic is missing: accept only IPAGothic itself, under
+  // whichever of its names (English or Japanese) comes first.
+  bool isIpaGothic = false;
+  for (int i = 0; match && FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+    isIpaGothic = isIpaGothic || std::string(reinterpret_cast<char*>(family)) == kFamily;
+  if (isIpaGothic && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
     file = reinterpret_cast<char*>(path);
-  }
   if (match) FcPatternDestroy(match);
   if (file.empty())
     throw std::runtime_error("the font IPAGothic was not found (Debian package fonts-ipafont-gothic)");

@@ -156,3 +156,39 @@ INSTANTIATE_TEST_SUITE_P(Table, OppositeHeadings,
                                          std::pair{"misa6.png", "misa7.png"}));
 
 }  // namespace
+
+namespace {
+
+// The nose points where the Missile moves: its fins and exhaust, the heavy end, trail behind the centre.
+struct HeadingCase {
+  const char* name;
+  int dx;
+  int dy;
+};
+
+class MissileHeading : public testing::TestWithParam<HeadingCase> {};
+
+TEST_P(MissileHeading, TrailsItsTailBehindTheWayItMoves) {
+  const HeadingCase& c = GetParam();
+  const kit::Image image = Load(c.name);
+  double sumX = 0, sumY = 0;
+  int count = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (Alpha(image.argb[y * image.width + x]) != 0) sumX += x, sumY += y, ++count;
+  ASSERT_GT(count, 0);
+  const double ahead = (sumX / count - 47.5) * c.dx + (sumY / count - 47.5) * c.dy;
+  EXPECT_LT(ahead, -4.0) << c.name << " does not point towards (" << c.dx << ", " << c.dy << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MissileHeading,
+                         testing::Values(HeadingCase{"misa1.png", 0, -1}, HeadingCase{"misa2.png", 0, 1},
+                                         HeadingCase{"misa3.png", -1, 0}, HeadingCase{"misa4.png", 1, 0},
+                                         HeadingCase{"misa5.png", 1, -1}, HeadingCase{"misa6.png", -1, -1},
+                                         HeadingCase{"misa7.png", 1, 1}, HeadingCase{"misa8.png", -1, 1}),
+                         [](const testing::TestParamInfo<HeadingCase>& info) {
+                           std::string n = info.param.name;
+                           return n.substr(0, n.find('.'));
+                         });
+
+}  // namespace

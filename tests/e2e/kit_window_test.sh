@@ -64,6 +64,8 @@ case ${1:?case} in
     ;;
   second_copy)
     open_window
+    # The second copy's stderr alone: the first may still be writing its own lines (no sound device).
+    err="$E2E_TMP/err2"
     start_program "$E2E_TMP/out2" "$err" "$smoke"
     wait_exit "$E2E_PID"
     expect_refusal

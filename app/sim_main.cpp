@@ -12,7 +12,9 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "kit/headless.h"
 #include "kit/kit.h"
@@ -100,6 +102,20 @@ bool ReadFile(const std::string& path, std::string& text) {
   return ok;
 }
 
+// A WAV file counts its data in 32 bits: at 44.1 kHz stereo 16-bit that is about 6 h 45 min of sound.
+constexpr int64_t kMaxWavSampleFrames = (int64_t{0xFFFFFFFF} - 36) / 4;
+
+// The virtual time the script's own frames and inactive spells take (the game's waits come on top).
+int64_t ScriptTicks(const std::vector<kit::HeadlessStep>& steps) {
+  int64_t ticks = 0;
+  for (const kit::HeadlessStep& step : steps) {
+    if (step.kind == kit::HeadlessStep::Kind::Keys) ticks += step.frames * kit::kTicksPerFrame;
+    if (step.kind == kit::HeadlessStep::Kind::Inactive)
+      ticks += step.milliseconds * kit::kTicksPerSecond / 1000;
+  }
+  return ticks;
+}
+
 // Outputs are named relative to where yokero-sim was started, not to the assets folder.
 std::string Absolute(const std::string& path, const std::string& cwd) {
   return path.empty() || path[0] == '/' ? path : cwd + "/" + path;
@@ -117,6 +133,10 @@ int main(int argc, char** argv) {
     return Fail("cannot read the script " + o.script + ": " + std::strerror(errno));
   replay::ScriptInput input;
   if (!replay::ReadScript(text, &input, &error)) return Fail(o.script + ": " + error);
+
+  if (!o.wav.empty() && ScriptTicks(input.steps) > kMaxWavSampleFrames) {
+    return Fail("--wav: " + o.script + " runs longer than a WAV file can hold (about 6 h 45 min)");
+  }
 
   char buffer[4096];
   if (getcwd(buffer, sizeof buffer) == nullptr) return Fail("cannot tell the working directory");
@@ -157,7 +177,13 @@ int main(int argc, char** argv) {
 
   replay::TraceWriter trace(traceFile);
   if (traceFile.is_open()) trace.Attach();
-  const int code = KitRun(&RunGame);
+  int code = 0;
+  try {
+    code = KitRun(&RunGame);
+  } catch (const std::bad_alloc&) {
+    // Recording the sound of a very long run is what can exhaust memory.
+    return Fail("out of memory" + std::string(o.wav.empty() ? "" : " recording the sound for --wav"));
+  }
   trace.Detach();
 
   bool outputsFailed = framesFailed;
@@ -167,9 +193,16 @@ int main(int argc, char** argv) {
     if (!traceFile)
       outputsFailed = true, std::cerr << "yokero-sim: cannot write the trace " << o.trace << "\n";
   }
-  if (!o.wav.empty() && !kit::WriteWav(o.wav, kit::HeadlessAudio())) {
-    outputsFailed = true;
-    std::cerr << "yokero-sim: cannot write " << o.wav << "\n";
+  if (!o.wav.empty()) {
+    const auto& audio = kit::HeadlessAudio();
+    if (static_cast<int64_t>(audio.size() / 2) > kMaxWavSampleFrames) {
+      outputsFailed = true;
+      std::cerr << "yokero-sim: the run's sound is longer than a WAV file can hold; " << o.wav
+                << " not written\n";
+    } else if (!kit::WriteWav(o.wav, audio)) {
+      outputsFailed = true;
+      std::cerr << "yokero-sim: cannot write " << o.wav << "\n";
+    }
   }
   return outputsFailed ? kBadUsage : code;
 }

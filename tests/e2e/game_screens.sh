@@ -40,7 +40,7 @@ screen_changed() { [ "$(differing_pixels "$reference" "$shot" 640x480+0+0)" != 0
 # The Game-over screen: its picture drawn at (0, 0) on the white frame, give or take a few pixels.
 gameover_shown() {
   [ -f "$E2E_TMP/gameover.png" ] || compose_on_white "$E2E_TMP/gameover.png" 640x480 "$assets/画像/gameover.png" 0 0
-  [ "$(differing_pixels "$E2E_TMP/gameover.png" "$shot" 640x480+0+0)" -lt 3072 ]
+  [ "$(differing_pixels "$E2E_TMP/gameover.png" "$shot" 640x480+0+0)" -le 40 ]
 }
 
 start_play() {

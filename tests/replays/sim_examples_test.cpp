@@ -128,7 +128,8 @@ struct BadRun {
   const char* message;  // a part of the one line on stderr
 };
 
-// Arguments GOOD and BAD stand for a valid and an invalid script, OUT for the output folder.
+// Arguments GOOD and BAD stand for a valid and an invalid script, LONG for one of about seven hours, OUT
+// for the output folder.
 
 void PrintTo(const BadRun& c, std::ostream* os) { *os << c.name; }
 
@@ -140,6 +141,8 @@ TEST_P(SimBadRunTest, ExitsWithTwoAndSaysWhy) {
   for (const std::string& a : c.args) {
     if (a == "GOOD") {
       args.push_back(WriteScript("good.script", "1 -\n"));
+    } else if (a == "LONG") {
+      args.push_back(WriteScript("long.script", "1 -\ninactive 25000000\n1 -\n"));
     } else if (a == "BAD") {
       args.push_back(WriteScript("bad.script", "1 up\nclose 5\n"));
     } else {
@@ -164,6 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"MissingScript", {"/nonexistent/none.script"}, "cannot read the script"},
         BadRun{"ScriptIsAFolder", {"OUT"}, "cannot read the script"},
         BadRun{"BadScript", {"BAD"}, "bad.script: line 2: close takes nothing or +MS"},
+        BadRun{"SoundTooLongForAWavFile",
+               {"LONG", "--wav", "/nonexistent/long.wav"},
+               "runs longer than a WAV file can hold"},
         BadRun{
             "MissingAssets", {"GOOD", "--assets", "/nonexistent/assets"}, "cannot enter the assets folder"}),
     [](const testing::TestParamInfo<BadRun>& info) { return std::string(info.param.name); });

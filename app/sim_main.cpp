@@ -190,8 +190,10 @@ int main(int argc, char** argv) {
   if (traceFile.is_open()) {
     trace.Finish(code);
     traceFile.close();
-    if (!traceFile)
-      outputsFailed = true, std::cerr << "yokero-sim: cannot write the trace " << o.trace << "\n";
+    if (!traceFile) {
+      outputsFailed = true;
+      std::cerr << "yokero-sim: cannot write the trace " << o.trace << "\n";
+    }
   }
   if (!o.wav.empty()) {
     const auto& audio = kit::HeadlessAudio();

@@ -159,7 +159,11 @@ bool Write(const std::string& path, const std::string& text) {
   }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
-  return static_cast<bool>(out.flush());
+  if (!out.flush()) {
+    std::cerr << "make_replay_scripts: cannot write " << path << "\n";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the game's screens look like and sound like from outside, for game_window_test.sh. Expects lib.sh,
 # and $wid, $assets and $audio set by the test.
 

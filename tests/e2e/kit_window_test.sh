@@ -13,6 +13,11 @@ expect_refusal() {
   expect_eq "$(wc -l <"$err")" 1 "stderr lines ($(cat "$err"))"
 }
 
+frame_presented() {
+  screenshot "$wid" "$E2E_TMP/shot.png"
+  [ "$(pixel "$E2E_TMP/shot.png" 320 240)" = "srgb(0,128,255)" ]
+}
+
 open_window() {
   start_xvfb
   start_program "$out" "$err" "$smoke"
@@ -26,7 +31,8 @@ case ${1:?case} in
     expect_eq "$(window_title "$wid")" Yokero "title"
     expect_eq "$(window_size "$wid")" 640x480 "client area"
     xprop -id "$wid" WM_CLASS | grep -q '"yokero"' || fail "window class: $(xprop -id "$wid" WM_CLASS)"
-    screenshot "$wid" "$E2E_TMP/shot.png"
+    # The window shows a moment before its first frame is presented.
+    wait_until 10 "no frame presented" frame_presented
     for point in "0 0" "320 240" "639 479"; do
       expect_eq "$(pixel "$E2E_TMP/shot.png" $point)" "srgb(0,128,255)" "the presented frame at $point"
     done

@@ -4,6 +4,7 @@
 # E2E_ASSETS, E2E_SIM and E2E_SEND_CLOSE set.
 . "$(dirname "$0")/../e2e/lib.sh"
 . "$(dirname "$0")/title.sh"
+. "$(dirname "$0")/expected_files.sh"
 
 build=${E2E_BUILD:?the build folder}
 prefix="/opt/yokero games"
@@ -19,25 +20,6 @@ install_game() {
     fail "cmake --install failed: $(cat "$E2E_TMP/install.log")"
 }
 
-# Every file the installation should hold, relative to the prefix, sorted.
-expected_files() {
-  {
-    echo bin/yokero
-    echo libexec/yokero/yokero
-    for folder in 画像 音楽; do
-      (cd "$E2E_ASSETS" && find "$folder" -type f \( -name '*.png' -o -name '*.ogg' \)) | sed 's|^|share/yokero/|'
-    done
-    echo share/applications/org.example.yokero.desktop
-    echo share/metainfo/org.example.yokero.metainfo.xml
-    for size in 16 32 48 64 128 256; do
-      echo "share/icons/hicolor/${size}x${size}/apps/yokero.png"
-    done
-    echo share/man/man6/yokero.6.gz
-    echo share/doc/yokero/copyright
-    echo share/doc/yokero/changelog.gz
-  } | LC_ALL=C sort
-}
-
 start_game() {
   start_xvfb
   start_program "$E2E_TMP/out" "$E2E_TMP/err" "$@"
@@ -51,7 +33,7 @@ install_game
 case $case in
   files)
     [ "$(ls "$E2E_ASSETS/画像" | wc -l)" -gt 0 ] || fail "no pictures in $E2E_ASSETS/画像"
-    diff <(expected_files) <(cd "$installed" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) ||
+    diff <(expected_files bin "$E2E_ASSETS") <(cd "$installed" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) ||
       fail "the installed files differ from the expected ones (< expected, > installed)"
     [ -x "$installed/bin/yokero" ] && [ -x "$installed/libexec/yokero/yokero" ] || fail "not executable"
     ;;

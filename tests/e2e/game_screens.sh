@@ -57,14 +57,14 @@ walk_into_danger() {
 
 # Waits until nothing is presented any more, as while the defeat sound plays: a walking player and the
 # Wanderer change the picture every few ticks in play, so a dozen equal screenshots in a row mean a
-# stop.
+# stop. With a PREDICATE, only a picture for which it holds counts.
 wait_frozen() {
-  local limit=$1 what=$2 same=0 previous=""
+  local limit=$1 what=$2 predicate=${3:-true} same=0 previous=""
   local deadline=$((SECONDS + limit))
   while [ "$same" -lt 12 ]; do
     [ "$SECONDS" -lt "$deadline" ] || fail "$what within $limit s"
     take_shot
-    if [ -n "$previous" ] && [ "$(differing_pixels "$previous" "$shot" 640x480+0+0)" = 0 ]; then
+    if [ -n "$previous" ] && [ "$(differing_pixels "$previous" "$shot" 640x480+0+0)" = 0 ] && "$predicate"; then
       same=$((same + 1))
     else
       same=0
@@ -135,4 +135,27 @@ first_sound_byte() {
 sound_after() {
   local from=$1 to=${2:-$(audio_bytes)}
   [ "$to" -gt "$from" ] && ! cmp -s -i "$from:0" -n $((to - from)) "$audio" /dev/zero
+}
+
+# The route to the goal. The gate's pictures stand with their top-left corner at (444, 284); the part
+# of them checked here is clear of the player in the corner and of the figures in the upper left.
+GATE_PLACE=100x100+444+284
+# Left of x 200 nothing but the player is drawn until the Wanderer's second phase.
+player_at_bottom() {
+  local ink
+  ink=$(ink_box "$shot" 200x480+0+0)
+  [ "$ink" != none ] && [ "$(echo "$ink" | cut -d+ -f3)" -ge 380 ]
+}
+# The Missile waits with its centre at (640, 420), half out of the window, until it is first drawn.
+missile_shown() { [ "$(count_pixels "$shot" 48x96+592+372 nonwhite)" -gt 20 ]; }
+wall_shown() {
+  [ -f "$E2E_TMP/wall.png" ] || compose_on_white "$E2E_TMP/wall.png" 640x480 "$assets/画像/hei.png" 444 284
+  [ "$(count_pixels "$shot" "$GATE_PLACE" nonwhite)" -gt 1000 ] &&
+    [ "$(differing_pixels "$E2E_TMP/wall.png" "$shot" "$GATE_PLACE")" -le 40 ]
+}
+# The frame before the goal: the gate opens in the goal's own tick, so its place is still empty.
+gate_place_empty() { [ "$(count_pixels "$shot" "$GATE_PLACE" nonwhite)" = 0 ]; }
+ending_shown() {
+  [ -f "$E2E_TMP/ending.png" ] || compose_on_white "$E2E_TMP/ending.png" 640x480 "$assets/画像/kuria.png" 0 0
+  [ "$(differing_pixels "$E2E_TMP/ending.png" "$shot" 640x480+0+0)" -le 40 ]
 }

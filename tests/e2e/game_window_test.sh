@@ -85,16 +85,23 @@ act() {
   esac
 }
 
-# A folder like the game's own whose defeat sound is its longest clip, so that a close sent once the
-# defeat is seen surely lands while that sound plays.
-long_defeat_sound_folder() {
-  local folder="$E2E_TMP/long_defeat" clip
+# A folder like the game's own in which the sound CLIP is its longest clip, so that a close sent once
+# that sound is seen to begin surely lands while it plays.
+long_sound_folder() {
+  local folder="$E2E_TMP/long_$1" clip
   mkdir -p "$folder/音楽"
   ln -s "$assets/画像" "$folder/画像"
   for clip in "$assets/音楽"/*; do ln -s "$clip" "$folder/音楽/"; done
-  rm "$folder/音楽/se.ogg"
-  ln -s "$(ls -S "$assets/音楽"/*.ogg | head -n 1)" "$folder/音楽/se.ogg"
+  rm "$folder/音楽/$1"
+  ln -s "$(ls -S "$assets/音楽"/*.ogg | head -n 1)" "$folder/音楽/$1"
   echo "$folder"
+}
+
+faketime_library() {
+  local library
+  library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
+  [ -n "$library" ] || fail "no libfaketime.so.1 (libfaketime) to hold the calendar time"
+  echo "$library"
 }
 
 # A fontconfig setup whose only font folder is FOLDER.
@@ -111,7 +118,7 @@ EOF
 # SCREEN ACTION DRIVER CODE: reach SCREEN, do ACTION, expect exit CODE.
 exit_case() {
   local screen=$1 action=$2 driver=$3 code=$4 folder=$assets
-  [ "$screen" = defeat_sound ] && folder=$(long_defeat_sound_folder)
+  [ "$screen" = defeat_sound ] && folder=$(long_sound_folder se.ogg)
   start_xvfb
   start_game "$folder" "$driver"
   reach "$screen"
@@ -144,6 +151,29 @@ case ${1:?case} in
   # Without a sound device the defeat sound still ends and the Game-over screen follows.
   gameover_escape) exit_case gameover escape default 1 ;;
   gameover_close) exit_case gameover close no-such-sound-driver 0 ;;
+  jingle_close)
+    # The goal, reached in a real window. The dice are seeded by the calendar second, held here at one
+    # whose rolls keep the Wanderer still until clock 2300 and then send it into the upper left
+    # corner, so one route is safe: down to the bottom edge, the Beam at the Missile as soon as it
+    # shows, then right into the lower right corner, where the goal opens at clock 5201. The window
+    # then stands still on the frame before the goal while the jingle plays (its longest clip here).
+    start_xvfb
+    start_game "$(long_sound_folder kuria.ogg)" dummy LD_PRELOAD="$(faketime_library)" \
+      FAKETIME="2026-01-01 00:00:52" FAKETIME_DONT_FAKE_MONOTONIC=1
+    reach play
+    xdotool keydown Down
+    wait_screen player_at_bottom 10 "the player did not reach the bottom edge"
+    xdotool keyup Down
+    wait_screen missile_shown 40 "no Missile came"
+    send_key k
+    xdotool keydown Right
+    wait_screen wall_shown 150 "the wall at the gate did not show"
+    wait_frozen 30 "the goal was not reached" gate_place_empty
+    act close
+    end_with 0 dummy
+    ending_shown && fail "the Ending screen showed before the close"
+    true
+    ;;
   walk)
     start_xvfb
     start_game "$assets" dummy

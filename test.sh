@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds Yokero and runs every test through CTest.
+# Builds Yokero and runs every test through CTest, then the sanitizer and fuzz-corpus runs.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/packages.sh
@@ -8,3 +8,7 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYOKERO_TESTS=ON >/d
 cmake --build build-test -j"$(nproc)"
 cd build-test
 ctest --output-on-failure -j"$(nproc)" "$@"
+cd ..
+# The unit, scenario, replay and reliability suites again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the fuzz corpora replayed (scripts/test_hardened.sh).
+bash scripts/test_hardened.sh

@@ -253,7 +253,8 @@ case ${1:?case} in
     reach play
     wait_until 10 "no sound in play" sound_after 0
     xdotool windowunmap --sync "$wid"
-    wait_audio_bytes $(($(audio_bytes) + 4 * AUDIO_BUFFER))
+    # The game sees the window hidden at its next call; give it a generous moment.
+    wait_audio_bytes $(($(audio_bytes) + 16 * AUDIO_BUFFER))
     hidden_from=$(audio_bytes)
     wait_audio_bytes $((hidden_from + 16 * AUDIO_BUFFER))
     # Shown but not focused, the window stays inactive: the game still stands.

@@ -128,7 +128,7 @@ row "6. PlaySoundClip to first sample out (ms)" "median $lat, max $latmax" "25 (
 
 # 7. Growth: frame cost by pictures drawn, load time by total music length.
 "$bin/frame_bench" "$assets" >"$work/frame" 2>/dev/null
-kit=$(awk '/^frame work/ { print $4 }' "$work/frame"); bareus=$(awk '/^bare clear/ { print $4 }' "$work/frame")
+kit=$(awk '/^frame work/ { print $4 }' "$work/frame"); bareus=$(awk '/^bare clear/ { print $5 }' "$work/frame")
 row "7a. one frame's kit work, headless (µs)" "$kit" "$bareus (bare clear + convert)" "$(ratio "$kit" "$bareus")" "< 1000 µs, ≤ 3 ×"
 p1=$(awk '/^pictures 1 / { print $3 }' "$work/frame")
 for n in 10 50 200; do

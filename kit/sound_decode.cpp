@@ -1,15 +1,19 @@
-// Ogg Vorbis clips. A load reads the file and checks its header and first samples; the rest is decoded
+// Ogg Vorbis clips. A load opens the file and checks its header and first samples; the rest is decoded
 // as the clip plays, a little ahead of need, by whoever pulls the mixer (the audio thread in a window,
 // virtual time in a headless run). So a ten-minute music file loads as fast as a short one, and every
 // result stays exact: the clip's length comes from the file (ov_pcm_total) the moment it is loaded.
 #include "kit/sound_decode.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <vector>
 
 namespace kit {
 namespace {
@@ -18,14 +22,24 @@ constexpr size_t kMaxOggFileBytes = 512u << 20;
 constexpr int64_t kDecodeAhead = kMixRate / 2;  // frames decoded beyond what is asked, to keep reads cheap
 constexpr int64_t kCheckedAtLoad = kMixRate / 10;
 
-struct MemoryReader {
+// Where a clip's compressed bytes come from: a file, read as the clip plays (so a long music file costs
+// nothing at load), or bytes already in memory.
+struct ByteReader {
+  ByteReader() = default;
+  ByteReader(const ByteReader&) = delete;
+  ByteReader& operator=(const ByteReader&) = delete;
+  ~ByteReader() {
+    if (file) std::fclose(file);
+  }
+  std::FILE* file = nullptr;
   std::vector<uint8_t> bytes;
   size_t offset = 0;
 };
 
 size_t ReadCallback(void* out, size_t size, size_t count, void* source) {
-  auto* r = static_cast<MemoryReader*>(source);
+  auto* r = static_cast<ByteReader*>(source);
   if (size == 0) return 0;
+  if (r->file) return std::fread(out, size, count, r->file);
   const size_t n = std::min(count, (r->bytes.size() - r->offset) / size);
   std::memcpy(out, r->bytes.data() + r->offset, n * size);
   r->offset += n * size;
@@ -33,7 +47,8 @@ size_t ReadCallback(void* out, size_t size, size_t count, void* source) {
 }
 
 int SeekCallback(void* source, ogg_int64_t offset, int whence) {
-  auto* r = static_cast<MemoryReader*>(source);
+  auto* r = static_cast<ByteReader*>(source);
+  if (r->file) return fseeko(r->file, static_cast<off_t>(offset), whence);
   const ogg_int64_t size = static_cast<ogg_int64_t>(r->bytes.size());
   const ogg_int64_t base = whence == SEEK_SET   ? 0
                            : whence == SEEK_CUR ? static_cast<ogg_int64_t>(r->offset)
@@ -44,7 +59,11 @@ int SeekCallback(void* source, ogg_int64_t offset, int whence) {
   return 0;
 }
 
-long TellCallback(void* source) { return static_cast<long>(static_cast<MemoryReader*>(source)->offset); }
+long TellCallback(void* source) {
+  auto* r = static_cast<ByteReader*>(source);
+  if (r->file) return static_cast<long>(ftello(r->file));
+  return static_cast<long>(r->offset);
+}
 
 // A clip decoded front to back into a growing buffer at the mixer's format. Reads come from the mixer
 // alone, under its lock, so the decoder needs no lock of its own.
@@ -56,7 +75,8 @@ class OggClip final : public ClipSource {
   }
 
   // Opens the stream and checks that it is one the game can play. Empty on success, else the reason.
-  std::string Open(std::vector<uint8_t> bytes) {
+  std::string Open(std::FILE* file, std::vector<uint8_t> bytes) {
+    reader_.file = file;
     reader_.bytes = std::move(bytes);
     const ov_callbacks callbacks{ReadCallback, SeekCallback, nullptr, TellCallback};
     if (ov_open_callbacks(&reader_, &file_, nullptr, 0, callbacks) != 0) return "not an Ogg Vorbis file";
@@ -150,7 +170,7 @@ class OggClip final : public ClipSource {
     finished_ = true;
   }
 
-  MemoryReader reader_;
+  ByteReader reader_;
   OggVorbis_File file_{};
   bool open_ = false;
   SDL_AudioStream* stream_ = nullptr;
@@ -161,13 +181,10 @@ class OggClip final : public ClipSource {
   bool damaged_ = false;
 };
 
-std::shared_ptr<ClipSource> OpenClip(std::vector<uint8_t> bytes, std::string* why) {
-  if (bytes.empty()) {
-    if (why) *why = "the file is empty";
-    return nullptr;
-  }
+// Takes `file` (closed when the clip goes) or, without one, `bytes`.
+std::shared_ptr<ClipSource> OpenClip(std::FILE* file, std::vector<uint8_t> bytes, std::string* why) {
   auto clip = std::make_shared<OggClip>();
-  std::string problem = clip->Open(std::move(bytes));
+  std::string problem = clip->Open(file, std::move(bytes));
   if (!problem.empty()) {
     if (why) *why = problem;
     return nullptr;
@@ -178,27 +195,38 @@ std::shared_ptr<ClipSource> OpenClip(std::vector<uint8_t> bytes, std::string* wh
 }  // namespace
 
 std::shared_ptr<ClipSource> DecodeOggMemory(const uint8_t* data, size_t size, std::string* why) {
-  return OpenClip(std::vector<uint8_t>(data, data + size), why);
+  if (size == 0) {
+    if (why) *why = "the file is empty";
+    return nullptr;
+  }
+  return OpenClip(nullptr, std::vector<uint8_t>(data, data + size), why);
 }
 
 std::shared_ptr<ClipSource> DecodeOggFile(const std::string& path, std::string* why) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  if (!in || size < 0) {
+  // Opened without waiting, so that a pipe or device in the music folder cannot stall the load.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat st {};
+  std::FILE* file = nullptr;
+  if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
+    file = fdopen(fd, "rb");
+  }
+  if (!file) {
+    if (fd >= 0) close(fd);
     if (why) *why = "cannot open the file";
     return nullptr;
   }
-  if (static_cast<size_t>(size) > kMaxOggFileBytes) {
+  if (st.st_size == 0) {
+    std::fclose(file);
+    if (why) *why = "the file is empty";
+    return nullptr;
+  }
+  if (static_cast<uint64_t>(st.st_size) > kMaxOggFileBytes) {
+    std::fclose(file);
     if (why) *why = "the file is larger than 512 MiB";
     return nullptr;
   }
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  in.seekg(0);
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    if (why) *why = "cannot read the file";
-    return nullptr;
-  }
-  return OpenClip(std::move(bytes), why);
+  return OpenClip(file, {}, why);
 }
 
 }  // namespace kit

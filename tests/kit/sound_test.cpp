@@ -1,7 +1,10 @@
 // Ogg clips: decoded as they play, with the length the file states and the mixer's format.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
 
 #include "fixtures.h"
 #include "kit/sound_decode.h"
@@ -60,9 +63,15 @@ TEST(KitSound, UnplayableFilesAreRefusedWithAReason) {
     EXPECT_FALSE(kit::DecodeOggFile(dir + "/c.ogg", &why));
     EXPECT_FALSE(why.empty());
   }
-  std::string why;
-  EXPECT_FALSE(kit::DecodeOggFile(dir + "/missing.ogg", &why));
-  EXPECT_EQ(why, "cannot open the file");
+  // Not files at all: nothing to read, and a pipe with no writer must not stall the load.
+  std::filesystem::create_directory(dir + "/folder.ogg");
+  ASSERT_EQ(mkfifo((dir + "/pipe.ogg").c_str(), 0600), 0);
+  for (const char* name : {"missing.ogg", "folder.ogg", "pipe.ogg"}) {
+    SCOPED_TRACE(name);
+    std::string why;
+    EXPECT_FALSE(kit::DecodeOggFile(dir + "/" + name, &why));
+    EXPECT_EQ(why, "cannot open the file");
+  }
 }
 
 TEST(KitSound, ATruncatedStreamPlaysWhatItHasThenSilence) {

@@ -1,6 +1,6 @@
 // Hostile pictures and sounds: whatever a file declares, a load either gives a working handle or -1 with
-// one line on stderr that names the file and the reason, and nothing is allocated for a size beyond the
-// limits (4096 x 4096 pixels; 1 or 2 channels, 8 to 192 kHz, up to 60 minutes).
+// one line on stderr that names the file and the reason. A file beyond the limits (4096 x 4096 pixels;
+// 1 or 2 channels, 8 to 192 kHz, up to 60 minutes) is refused by its header, before decoding.
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>
 

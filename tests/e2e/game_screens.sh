@@ -148,10 +148,16 @@ player_at_bottom() {
 }
 # The Missile waits with its centre at (640, 420), half out of the window, until it is first drawn.
 missile_shown() { [ "$(count_pixels "$shot" 48x96+592+372 nonwhite)" -gt 20 ]; }
-wall_shown() {
-  [ -f "$E2E_TMP/wall.png" ] || compose_on_white "$E2E_TMP/wall.png" 640x480 "$assets/画像/hei.png" 444 284
-  [ "$(count_pixels "$shot" "$GATE_PLACE" nonwhite)" -gt 1000 ] &&
-    [ "$(differing_pixels "$E2E_TMP/wall.png" "$shot" "$GATE_PLACE")" -le 40 ]
+# The wall from clock 5001, or one of the bangs that break it from 5126: the stage is near its end.
+gate_work_shown() {
+  local picture
+  [ "$(count_pixels "$shot" "$GATE_PLACE" nonwhite)" -gt 1000 ] || return 1
+  for picture in hei don don2; do
+    [ -f "$E2E_TMP/$picture.png" ] ||
+      compose_on_white "$E2E_TMP/$picture.png" 640x480 "$assets/画像/$picture.png" 444 284
+    [ "$(differing_pixels "$E2E_TMP/$picture.png" "$shot" "$GATE_PLACE")" -le 40 ] && return 0
+  done
+  return 1
 }
 # The frame before the goal: the gate opens in the goal's own tick, so its place is still empty.
 gate_place_empty() { [ "$(count_pixels "$shot" "$GATE_PLACE" nonwhite)" = 0 ]; }

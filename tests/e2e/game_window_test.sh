@@ -167,7 +167,7 @@ case ${1:?case} in
     wait_screen missile_shown 40 "no Missile came"
     send_key k
     xdotool keydown Right
-    wait_screen wall_shown 150 "the wall at the gate did not show"
+    wait_screen gate_work_shown 150 "the wall at the gate did not show"
     wait_frozen 30 "the goal was not reached" gate_place_empty
     act close
     end_with 0 dummy

@@ -164,21 +164,24 @@ bool WritePng(const std::string& path, const uint32_t* argb, int width, int heig
 }
 
 bool WriteWav(const std::string& path, const std::vector<int16_t>& stereo) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const uint32_t dataBytes = static_cast<uint32_t>(stereo.size() * sizeof(int16_t));
+  // A WAV file states its sizes in 32 bits: a longer recording cannot be written truthfully.
+  const uint64_t bytes = static_cast<uint64_t>(stereo.size()) * sizeof(int16_t);
+  if (bytes > UINT32_MAX - 36) return false;
+  const auto dataBytes = static_cast<uint32_t>(bytes);
+  std::vector<unsigned char> out;
+  out.reserve(44 + bytes);
+  auto put = [&](const char* text) { out.insert(out.end(), text, text + 4); };
   auto put32 = [&](uint32_t v) {
-    const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                                static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-    std::fwrite(b, 1, 4, file);
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<unsigned char>(v >> shift));
   };
   auto put16 = [&](uint16_t v) {
-    const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
-    std::fwrite(b, 1, 2, file);
+    out.push_back(static_cast<unsigned char>(v));
+    out.push_back(static_cast<unsigned char>(v >> 8));
   };
-  std::fwrite("RIFF", 1, 4, file);
+  put("RIFF");
   put32(36 + dataBytes);
-  std::fwrite("WAVEfmt ", 1, 8, file);
+  put("WAVE");
+  put("fmt ");
   put32(16);
   put16(1);
   put16(kMixChannels);
@@ -186,10 +189,13 @@ bool WriteWav(const std::string& path, const std::vector<int16_t>& stereo) {
   put32(kMixRate * kMixChannels * 2);
   put16(kMixChannels * 2);
   put16(16);
-  std::fwrite("data", 1, 4, file);
+  put("data");
   put32(dataBytes);
   for (int16_t s : stereo) put16(static_cast<uint16_t>(s));
-  return std::fclose(file) == 0;
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+  return (std::fclose(file) == 0) && written;
 }
 
 }  // namespace kit

@@ -1,7 +1,14 @@
 // Sound latency in the real window with SDL's disk audio driver: the time from PlaySoundClip to the
-// first sample of the clip in the driver's output file.
+// moment the mixer hands the clip's first sample to the device.
 //
-//   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=OUT latency_bench CLIP.ogg OUT [TRIES]   prints: median_ms max_ms
+//   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=OUT latency_bench CLIP.ogg OUT [TRIES]
+//   prints: median_ms max_ms median_file_ms
+//
+// The disk driver asks the mixer for one device buffer (1024 frames) per period, but it writes through a
+// buffered stdio stream, so a buffer may reach the file a period or more after the mixer made it. The
+// bench watches the file grow: when the clip's first sample arrives, the buffer holding it was made that
+// many periods before the newest one in the same write. The last figure is the raw time until the sample
+// could be seen in the file.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -14,15 +21,18 @@
 
 namespace {
 
-// True once OUT holds a non-zero sample at or after byte `from`.
-bool SoundAfter(const char* out, long from) {
+constexpr long kBufferBytes = 1024 * 4;  // the device buffer: 1024 frames of 16-bit stereo
+constexpr double kPeriodMs = 1024 * 1000.0 / 44100;
+
+// Byte offset of the first non-zero sample at or after `from`, or -1.
+long SoundAt(const char* out, long from) {
   std::ifstream in(out, std::ios::binary);
   in.seekg(from);
   int16_t s = 0;
-  while (in.read(reinterpret_cast<char*>(&s), sizeof s)) {
-    if (s != 0) return true;
+  for (long at = from; in.read(reinterpret_cast<char*>(&s), sizeof s); at += sizeof s) {
+    if (s != 0) return at;
   }
-  return false;
+  return -1;
 }
 
 long FileSize(const char* path) {
@@ -41,20 +51,31 @@ int main(int argc, char** argv) {
   if (KitInit() != 0) return 255;
   const int clip = LoadSoundClip(argv[1], 3, -1);
   if (clip < 0) return 1;
-  std::vector<double> latencies;
+  std::vector<double> latencies, seen;
   for (int i = 0; i < tries; ++i) {
     for (int f = 0; f < 10; ++f) PresentFrame();  // let the device run on silence for a while
     const long from = FileSize(argv[2]) & ~3L;
     const auto start = bench::Clock::now();
     PlaySoundClip(clip, 1, 1);
-    while (!SoundAfter(argv[2], from) && bench::MillisecondsSince(start) < 1000) {
+    long size = from;
+    while (bench::MillisecondsSince(start) < 1000) {
+      const long now = FileSize(argv[2]);
+      if (now == size) continue;
+      const double grownAt = bench::MillisecondsSince(start);
+      size = now;
+      const long at = SoundAt(argv[2], from);
+      if (at < 0) continue;
+      // Buffers written together: the one holding the sample was made this many periods earlier.
+      const long newer = (size - (at / kBufferBytes + 1) * kBufferBytes) / kBufferBytes;
+      latencies.push_back(std::max(0.0, grownAt - static_cast<double>(newer) * kPeriodMs));
+      seen.push_back(grownAt);
+      break;
     }
-    latencies.push_back(bench::MillisecondsSince(start));
     StopSoundClip(clip);
   }
   KitEnd();
   double worst = 0;
   for (double l : latencies) worst = std::max(worst, l);
-  std::printf("%.2f %.2f\n", bench::Median(latencies), worst);
+  std::printf("%.2f %.2f %.2f\n", bench::Median(latencies), worst, bench::Median(seen));
   return 0;
 }

@@ -123,8 +123,8 @@ row "5. frame interval over 3,000 frames (ms)" "mean $mean, sd $sd, max $worst" 
 
 # 6. Sound latency with the disk driver.
 "$bin/make_long_music" "$work/tone.ogg" 2
-read -r lat latmax < <(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/disk.raw" "$bin/latency_bench" "$work/tone.ogg" "$work/disk.raw" 20 2>/dev/null)
-row "6. PlaySoundClip to first sample out (ms)" "median $lat, max $latmax" "25 (target)" "$(ratio "$lat" 25)" "≤ 25 ms"
+read -r lat latmax latfile < <(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/disk.raw" "$bin/latency_bench" "$work/tone.ogg" "$work/disk.raw" 20 2>/dev/null)
+row "6. PlaySoundClip to first sample out of the mixer (ms)" "median $lat, max $latmax (in the file after $latfile)" "25 (target)" "$(ratio "$lat" 25)" "≤ 25 ms"
 
 # 7. Growth: frame cost by pictures drawn, load time by total music length.
 "$bin/frame_bench" "$assets" >"$work/frame" 2>/dev/null

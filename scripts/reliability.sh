@@ -17,21 +17,26 @@ assets="$PWD/assets"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# Runs yokero-sim on a script and prints its exit code, wall time, peak resident memory and the state
-# in its last frame (from the trace, which is streamed through a pipe and never kept whole).
+# Runs yokero-sim on a script, drawing every frame, and prints its exit code, wall time, peak resident
+# memory, the number of defeat sounds played and the state in its last frame (from the trace, streamed
+# through a pipe and never kept whole).
 measure() {
   local label="$1" script="$2"
   rm -f "$work/trace" && mkfifo "$work/trace"
-  tail -n 2 <"$work/trace" >"$work/tail" &
+  awk -v tail="$work/tail" -v count="$work/defeats" \
+    '/"PlaySoundFileOnce"/ { n++ } { before = last; last = $0 } END { print before > tail; print n + 0 > count }' \
+    <"$work/trace" &
   local reader=$!
+  # --frames turns drawing on for every frame; only every 500,000th is written.
+  mkdir -p "$work/frames"
   /usr/bin/time -f "%x %e %M" -o "$work/time" "$sim" "$script" --assets "$assets" --trace "$work/trace" \
-    2>"$work/stderr" || true
+    --frames "$work/frames" --every 500000 2>"$work/stderr" || true
   wait "$reader"
   read -r code seconds peak <"$work/time"
   local state
   state="$(head -n 1 "$work/tail" | grep -o '"state":{[^}]*}' | tr -d '"{}' | sed 's/^state://')"
-  printf '%-34s exit %s, %6.1f s, peak RSS %6d kB, stderr lines %s\n' "$label" "$code" "$seconds" "$peak" \
-    "$(wc -l <"$work/stderr")"
+  printf '%-34s exit %s, %6.1f s, peak RSS %6d kB, defeats %s, stderr lines %s\n' "$label" "$code" "$seconds" \
+    "$peak" "$(cat "$work/defeats")" "$(wc -l <"$work/stderr")"
   printf '%-34s %s\n' "" "$(tr ',' '\n' <<<"$state" | grep -E "$3" | paste -sd ' ')"
 }
 

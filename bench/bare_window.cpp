@@ -2,10 +2,14 @@
 // streaming texture at 60 frames a second, paced by a timer as the kit paces when the display does not
 // report 60 Hz. The baseline for the game's frame cost, start-up and memory.
 //
-//   bare_window [FRAMES]   presents FRAMES frames (default: until the window is closed) and exits 0
+//   bare_window [FRAMES]   presents FRAMES frames (default: until the window is closed) and exits 0;
+//                          with FRAMES it prints the intervals between presents: mean_ms stddev_ms max_ms
 #include <SDL.h>
 #include <time.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -27,6 +31,7 @@ int main(int argc, char** argv) {
   Uint64 origin = SDL_GetPerformanceCounter();
   Uint64 count = 0;
   bool open = true;
+  std::vector<Uint64> presented;
   for (long n = 0; open && (frames < 0 || n < frames); ++n) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -50,6 +55,20 @@ int main(int argc, char** argv) {
       }
     }
     SDL_RenderPresent(renderer);
+    presented.push_back(SDL_GetPerformanceCounter());
+  }
+  if (frames > 0) {
+    std::vector<double> gaps;
+    for (size_t i = 1; i < presented.size(); ++i) {
+      gaps.push_back(static_cast<double>(presented[i] - presented[i - 1]) * 1000.0 /
+                     static_cast<double>(frequency));
+    }
+    double sum = 0, worst = 0, var = 0;
+    for (double g : gaps) sum += g, worst = std::max(worst, g);
+    const double mean = gaps.empty() ? 0 : sum / static_cast<double>(gaps.size());
+    for (double g : gaps) var += (g - mean) * (g - mean);
+    std::printf("%.3f %.3f %.3f\n", mean,
+                gaps.empty() ? 0 : std::sqrt(var / static_cast<double>(gaps.size())), worst);
   }
   SDL_FreeSurface(frame);
   SDL_DestroyTexture(texture);

@@ -4,11 +4,12 @@
 //   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=OUT latency_bench CLIP.ogg OUT [TRIES]
 //   prints: median_ms max_ms median_file_ms
 //
-// The disk driver asks the mixer for one device buffer (1024 frames) per period, but it writes through a
-// buffered stdio stream, so a buffer may reach the file a period or more after the mixer made it. The
-// bench watches the file grow: when the clip's first sample arrives, the buffer holding it was made that
-// many periods before the newest one in the same write. The last figure is the raw time until the sample
-// could be seen in the file.
+// The disk driver asks the mixer for one device buffer (1024 frames, 4096 bytes) per period and writes it
+// through a stdio stream whose buffer is as large: the first buffer goes straight to the file, the next
+// stays in the stream until the one after it pushes it out. So buffers 1, 3, 5, ... reach the file one
+// period after the mixer made them, and 0, 2, 4, ... at once. The bench watches the file, finds the
+// buffer that holds the clip's first sample and takes that period off where it applies. The last figure
+// is the raw time until the sample could be seen in the file.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -65,9 +66,8 @@ int main(int argc, char** argv) {
       size = now;
       const long at = SoundAt(argv[2], from);
       if (at < 0) continue;
-      // Buffers written together: the one holding the sample was made this many periods earlier.
-      const long newer = (size - (at / kBufferBytes + 1) * kBufferBytes) / kBufferBytes;
-      latencies.push_back(std::max(0.0, grownAt - static_cast<double>(newer) * kPeriodMs));
+      const bool heldBack = (at / kBufferBytes) % 2 == 1;
+      latencies.push_back(std::max(0.0, grownAt - (heldBack ? kPeriodMs : 0.0)));
       seen.push_back(grownAt);
       break;
     }

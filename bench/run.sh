@@ -118,8 +118,10 @@ else
 fi
 
 # 5. Pacing of the kit's window backend.
-read -r mean sd worst < <("$bin/pacing_bench" 3000 2>/dev/null)
-row "5. frame interval over 3,000 frames (ms)" "mean $mean, sd $sd, max $worst" "16.667" "$(ratio "$mean" 16.667)" "±0.05, sd < 0.5, max < 20"
+read -r mean sd worst sleepworst sleeplate < <("$bin/pacing_bench" 3000 2>/dev/null)
+read -r bmean bsd bworst < <("$bin/bare_window" 3000 2>/dev/null)
+row "5. frame interval over 3,000 frames (ms)" "mean $mean, sd $sd, max $worst" "mean $bmean, sd $bsd, max $bworst (bare SDL2)" "sd $(ratio "$sd" "$bsd")" "±0.05, sd < 0.5, max < 20"
+row "5b. a plain 15 ms sleep here: worst overshoot (ms)" "$sleepworst ($sleeplate % over 1 ms)" "1 (the pacer's spin)" "$(ratio "$sleepworst" 1)" "-"
 
 # 6. Sound latency with the disk driver.
 "$bin/make_long_music" "$work/tone.ogg" 2

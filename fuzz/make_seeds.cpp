@@ -3,7 +3,6 @@
 // the files are kept in the repository, so this program is only needed to make them again.
 #include <ogg/ogg.h>
 #include <png.h>
-#include <vorbis/vorbisenc.h>
 
 #include <cmath>
 #include <cstdint>
@@ -13,6 +12,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "tools/ogg_encoder.h"
 
 namespace {
 
@@ -78,64 +79,18 @@ Bytes WithDeclaredSize(Bytes png, uint32_t width, uint32_t height) {
 
 // An Ogg Vorbis stream of a quiet sine.
 Bytes MakeOgg(int64_t frames, int rate, int channels) {
-  Bytes out;
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, channels, rate, 0.0f) != 0) {
-    std::fprintf(stderr, "cannot encode %d channels at %d Hz\n", channels, rate);
-    return out;
-  }
-  vorbis_comment vc;
-  vorbis_comment_init(&vc);
-  vorbis_dsp_state vd;
-  vorbis_block vb;
-  vorbis_analysis_init(&vd, &vi);
-  vorbis_block_init(&vd, &vb);
-  ogg_stream_state os;
-  ogg_stream_init(&os, 7);
-  auto write = [&out](const ogg_page& page) {
-    out.insert(out.end(), page.header, page.header + page.header_len);
-    out.insert(out.end(), page.body, page.body + page.body_len);
+  sound::OggSettings settings;
+  settings.channels = channels;
+  settings.rate = rate;
+  settings.quality = 0.0f;
+  settings.serial = 7;
+  const auto sine = [channels](int64_t first, int count, float** out) {
+    for (int i = 0; i < count; ++i)
+      for (int c = 0; c < channels; ++c)
+        out[c][i] = 0.2f * std::sin(0.05f * static_cast<float>((first + i) * (c + 1)));
   };
-  ogg_packet header, comments, codebooks;
-  vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
-  ogg_stream_packetin(&os, &header);
-  ogg_stream_packetin(&os, &comments);
-  ogg_stream_packetin(&os, &codebooks);
-  ogg_page page;
-  while (ogg_stream_flush(&os, &page)) write(page);
-  int64_t done = 0;
-  bool ended = false;
-  while (!ended) {
-    const int chunk = static_cast<int>(std::min<int64_t>(512, frames - done));
-    if (chunk > 0) {
-      float** buffer = vorbis_analysis_buffer(&vd, chunk);
-      for (int i = 0; i < chunk; ++i)
-        for (int c = 0; c < channels; ++c)
-          buffer[c][i] = 0.2f * std::sin(0.05f * static_cast<float>((done + i) * (c + 1)));
-      vorbis_analysis_wrote(&vd, chunk);
-      done += chunk;
-    } else {
-      vorbis_analysis_wrote(&vd, 0);
-    }
-    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-      vorbis_analysis(&vb, nullptr);
-      vorbis_bitrate_addblock(&vb);
-      ogg_packet packet;
-      while (vorbis_bitrate_flushpacket(&vd, &packet)) {
-        ogg_stream_packetin(&os, &packet);
-        while (ogg_stream_pageout(&os, &page)) {
-          write(page);
-          if (ogg_page_eos(&page)) ended = true;
-        }
-      }
-    }
-  }
-  ogg_stream_clear(&os);
-  vorbis_block_clear(&vb);
-  vorbis_dsp_clear(&vd);
-  vorbis_comment_clear(&vc);
-  vorbis_info_clear(&vi);
+  Bytes out = sound::EncodeOggBytes(frames, settings, sine);
+  if (out.empty()) std::fprintf(stderr, "cannot encode %d channels at %d Hz\n", channels, rate);
   return out;
 }
 

@@ -12,19 +12,6 @@ struct DefeatCase {
   int32_t SoundTable::*stopped;
 };
 
-// The Missile waits at (640, 420) and first moves in tick 1002, two pixels left: onto a player
-// standing at (592, 420), 46 px away.
-Script CaughtByTheMissileIn1002() {
-  RouteRequest request;
-  request.epoch = kScenarioEpoch;
-  request.firstRollTime = kFirstGameRollTime;
-  request.lastTick = 1002;
-  request.goal = [](Point p) { return p.x == 592 && p.y == 420; };
-  Script script = StartGame();
-  AppendRoute(script, request);
-  return script;
-}
-
 // Names the case in test listings (the default would print its bytes, pointers included).
 void PrintTo(const DefeatCase& c, std::ostream* os) { *os << c.name; }
 

@@ -31,3 +31,16 @@ inline Script CaughtByTheWandererIn(int tick) {
   AppendRoute(script, request);
   return script;
 }
+
+// A first game in which the Missile catches the player in tick 1002: it waits at (640, 420) and first
+// moves in that tick, two pixels left, onto a player standing at (592, 420), 46 px away.
+inline Script CaughtByTheMissileIn1002() {
+  RouteRequest request;
+  request.epoch = kScenarioEpoch;
+  request.firstRollTime = kFirstGameRollTime;
+  request.lastTick = 1002;
+  request.goal = [](Point p) { return p.x == 592 && p.y == 420; };
+  Script script = StartGame();
+  AppendRoute(script, request);
+  return script;
+}

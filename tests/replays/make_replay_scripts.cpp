@@ -101,16 +101,9 @@ Script WandererThenSecondGame() {
   return script.Hold(1, {kKeyEscape});
 }
 
-// The Missile waits at (640, 420) and first moves in tick 1002, two pixels left: onto a player standing
-// at (592, 420).
+// Caught by the Missile in tick 1002.
 Script Missile() {
-  RouteRequest request;
-  request.epoch = kScenarioEpoch;
-  request.firstRollTime = kFirstGameRollTime;
-  request.lastTick = 1002;
-  request.goal = [](Point p) { return p.x == 592 && p.y == 420; };
-  Script script = StartGame();
-  AppendRoute(script, request);
+  Script script = CaughtByTheMissileIn1002();
   return script.Hold(3, {}).Close();
 }
 

@@ -150,5 +150,6 @@ done
   echo "Medians of several runs; each ratio is taken within one run of the script."
   echo
   cat "$report"
+  cat "$root/bench/notes.md"
 } >"$root/bench/README.md"
 echo "written to bench/README.md"

@@ -3,11 +3,7 @@
 // declares a huge size. The run must end as the good run does, with the same states frame by frame,
 // and say once on stderr which file it could not use. A broken sound played in the waiting mode waits
 // for nothing, which moves virtual time and so the dice: the states are compared up to that play.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <filesystem>
@@ -18,8 +14,7 @@
 #include <vector>
 
 #include "../kit/fixtures.h"
-
-extern char** environ;
+#include "sim_process.h"
 
 namespace {
 
@@ -53,23 +48,12 @@ std::vector<std::string> Lines(const std::string& path) {
 
 SimRun RunSim(const std::string& script, const std::string& assets, const std::string& outDir) {
   const std::string tracePath = outDir + "/trace.jsonl";
-  const std::string errPath = outDir + "/stderr.txt";
-  std::vector<std::string> args = {YOKERO_SIM, script, "--trace", tracePath, "--assets", assets};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const SimResult result = RunSimArgs({script, "--trace", tracePath, "--assets", assets});
   SimRun run;
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  run.status = result.status;
   run.trace = Lines(tracePath);
-  run.stderrLines = Lines(errPath);
+  std::istringstream err(result.stderrText);
+  for (std::string line; std::getline(err, line);) run.stderrLines.push_back(line);
   return run;
 }
 

@@ -8,34 +8,22 @@
 #include <stdexcept>
 #include <string>
 
-#include "headless_run.h"
 #include "kit/kit.h"
-#include "route_planner.h"
+#include "scenario_routes.h"
 
 namespace {
 
-constexpr int64_t kEpoch = kit::kDefaultEpoch;
-constexpr int kGoalTick = 5201;
-constexpr int kBeamTick = 799;
+constexpr int64_t kEpoch = kScenarioEpoch;
+constexpr int kGoalTick = kWinGoalTick;
+constexpr int kBeamTick = kWinBeamTick;
 constexpr int kEndingTicks = 420;
-constexpr int64_t kFirstRollTime = 3 * kit::kTicksPerFrame + kit::kTicksPerSecond / 2;
+constexpr int64_t kFirstRollTime = kFirstGameRollTime;
 
 Script RouteToTheEnding() {
   static std::optional<Script> planned;
   if (planned) return *planned;
-  RouteRequest request;
-  request.epoch = kEpoch;
-  request.firstRollTime = kFirstRollTime;
-  request.lastTick = kGoalTick;
-  request.goal = [](Point p) { return p.x > 550 && p.y > 420; };
-  request.beamTick = kBeamTick;
-  request.beamPlace = [](Point p) { return p.y > 420 - 240; };  // the Missile waits at (640, 420)
-  const auto route = PlanRoute(request);
-  if (!route) throw std::runtime_error("no route to the goal");
-  Script script = StartGame();
-  for (const auto& keys : *route) script.Hold(1, keys);
-  planned = script;
-  return script;
+  planned = WonThroughTheGate();
+  return *planned;
 }
 
 class FullStageTest : public testing::Test {

@@ -44,3 +44,20 @@ inline Script CaughtByTheMissileIn1002() {
   AppendRoute(script, request);
   return script;
 }
+
+// A first game won through the gate: the Beam from tick 799 destroys the Missile that waits at (640, 420)
+// in tick 1000, and the player reaches the goal in tick 5201, the first in which the gate stands open.
+constexpr int kWinBeamTick = 799;
+constexpr int kWinGoalTick = 5201;
+inline Script WonThroughTheGate() {
+  RouteRequest request;
+  request.epoch = kScenarioEpoch;
+  request.firstRollTime = kFirstGameRollTime;
+  request.lastTick = kWinGoalTick;
+  request.goal = [](Point p) { return p.x > 550 && p.y > 420; };
+  request.beamTick = kWinBeamTick;
+  request.beamPlace = [](Point p) { return p.y > 420 - 240; };
+  Script script = StartGame();
+  AppendRoute(script, request);
+  return script;
+}

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kWinGoalTick = 5201;
-constexpr int kWinBeamTick = 799;
 constexpr int kEndingTicks = 420;
 
 std::string KeyList(const std::vector<int>& keys) {
@@ -68,15 +66,7 @@ Script WithStep(Script script, kit::HeadlessStep::Kind kind, int64_t ms) {
 // Beam from tick 799, so that it destroys the waiting Missile in tick 1000; the goal in tick 5201, the
 // first in which the gate stands open; then the whole Ending screen and the close box.
 Script Win() {
-  RouteRequest request;
-  request.epoch = kScenarioEpoch;
-  request.firstRollTime = kFirstGameRollTime;
-  request.lastTick = kWinGoalTick;
-  request.goal = [](Point p) { return p.x > 550 && p.y > 420; };
-  request.beamTick = kWinBeamTick;
-  request.beamPlace = [](Point p) { return p.y > 420 - 240; };  // the Missile waits at (640, 420)
-  Script script = StartGame();
-  AppendRoute(script, request);
+  Script script = WonThroughTheGate();
   return script.Hold(kEndingTicks, {}).Close();
 }
 

@@ -1,7 +1,7 @@
 #include "player/beam.h"
 
 #include "kit/kit.h"
-#include "shell/field.h"
+#include "state/field.h"
 
 namespace {
 

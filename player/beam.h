@@ -1,7 +1,7 @@
 // The Beam: K charges for 200 ticks, then fires to the right for 51 ticks, once per game.
 #pragma once
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 constexpr int32_t kBeamChargeTicks = 200;
 constexpr int32_t kBeamEndTick = 250;  // the Beam ends in the tick its timer passes this

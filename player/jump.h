@@ -1,7 +1,7 @@
 // The jump: Space lifts the player 210 px above where it stood and brings it back in 40 updates.
 #pragma once
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 constexpr int32_t kJumpKick = 20;  // the rise in the tick of the start
 

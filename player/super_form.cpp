@@ -1,7 +1,7 @@
 #include "player/super_form.h"
 
 #include "kit/kit.h"
-#include "shell/field.h"
+#include "state/field.h"
 
 void DrawSuperForm(const GameState& s, const PictureTable& pictures) {
   // Drawn before the bounds step, so at an edge the figure stands 4 px outside the field for a frame.

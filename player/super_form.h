@@ -1,7 +1,7 @@
 // The Super form: S makes the player untouchable for 500 ticks, once per game, with its own pictures.
 #pragma once
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 constexpr int32_t kSuperFormTicks = 500;
 // The Super form figure is slot 29 + playerFrame (29 to 40).

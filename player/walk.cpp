@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "kit/kit.h"
-#include "shell/field.h"
+#include "state/field.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Walking: the arrow keys move the player 4 px per axis a tick and drive a twelve-picture walk cycle.
 #pragma once
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 constexpr int32_t kPlayerHomeX = 100;
 constexpr int32_t kPlayerHomeY = 100;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "kit/call_log.h"
-#include "shell/run_game.h"
+#include "shell/game_observer.h"
 
 namespace replay {
 

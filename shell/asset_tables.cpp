@@ -1,5 +1,6 @@
+#include "shell/asset_tables.h"
+
 #include "kit/kit.h"
-#include "shell/game.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 #include <limits>
 
 #include "kit/kit.h"
-#include "shell/field.h"
+#include "shell/frame.h"
+#include "state/field.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void EndingTick(Game& game) {
   for (const EndingLine& line : kEndingLines) {
     if (s.endingTicks > line.after) DrawLabel(kLineX, line.y, line.text, kBlack, 0);
   }
-  if (game.keys[kKeyEscape] != 0) QuitGame();
+  QuitOnEscape(game.keys);
 }
 
 void RunEnding(Game& game) {

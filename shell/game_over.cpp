@@ -2,6 +2,7 @@
 
 #include "kit/kit.h"
 #include "player/walk.h"
+#include "shell/frame.h"
 #include "stage/missile.h"
 #include "stage/phantom.h"
 #include "stage/wanderer.h"
@@ -67,7 +68,7 @@ void GameOverLoop(Game& game) {
   while (FrameProtocol(game, Screen::GameOver)) {
     DrawPicture(0, 0, game.pictures[kGameOverSlot], 1);
     ApplyGameOverReset(game.state);
-    if (game.keys[kKeyR] != 0) return;  // R wins over Escape in the same tick
-    if (game.keys[kKeyEscape] != 0) QuitGame();
+    if (KeyDown(game.keys, kKeyR)) return;  // R wins over Escape in the same tick
+    QuitOnEscape(game.keys);
   }
 }

@@ -5,6 +5,7 @@
 #include "player/super_form.h"
 #include "player/walk.h"
 #include "shell/ending.h"
+#include "shell/frame.h"
 #include "stage/contact.h"
 #include "stage/missile.h"
 #include "stage/phantom.h"

@@ -2,11 +2,13 @@
 
 #include "kit/kit.h"
 #include "player/walk.h"
-#include "shell/field.h"
-#include "shell/game.h"
+#include "shell/asset_tables.h"
+#include "shell/frame.h"
 #include "shell/game_over.h"
 #include "shell/play_tick.h"
+#include "stage/missile.h"
 #include "stage/wanderer.h"
+#include "state/field.h"
 
 namespace {
 
@@ -17,11 +19,8 @@ constexpr int kInstructionX = 20;
 constexpr int kInstructionY = 240;
 constexpr const char* kInstruction = "左があなたで右が敵です。敵を避けましょう。スペースキーでスタート";
 
-// The one instance of the game's memory, from start-up to the end of the process.
-Game game;
-
 // The Title screen, until Space. Both figures stand at their start-up places whenever it shows.
-void TitleLoop() {
+void TitleLoop(Game& game) {
   const GameState& s = game.state;
   while (FrameProtocol(game, Screen::Title)) {
     DrawPicture(s.playerX - kFigureHalf, s.playerY - kFigureHalf, game.pictures[kTitleFigureSlot], 1);
@@ -38,9 +37,9 @@ void TitleLoop() {
 
 // Each loop ends by its own event or by a failing Frame protocol call and falls into the next, so once
 // the window is closed the cascade reaches the end from whichever screen was showing.
-void ScreenCycle() {
+void ScreenCycle(Game& game) {
   while (FrameProtocol(game, Screen::Cycle)) {
-    TitleLoop();
+    TitleLoop(game);
     if (const auto defeat = PlayLoop(game)) RunDefeat(game, *defeat);
     GameOverLoop(game);
   }
@@ -48,17 +47,26 @@ void ScreenCycle() {
 
 }  // namespace
 
+GameState StartUpState() {
+  GameState s;
+  ApplyGameOverReset(s);
+  s.missileY = kMissileFirstGameY;
+  s.missileFrame = kMissileFirstFrame;
+  return s;
+}
+
 int RunGame() {
   ChangeWindowMode(1);
   if (KitInit() < 0) return -1;
+  // The one instance of the game's memory, from start-up to the end of the program.
+  Game game;
   LoadPictureTable(game.pictures);
   SetBackgroundColour(255, 255, 255);
   LoadSoundTable(game.sounds);
   game.state = StartUpState();
-  game.keys.fill(0);
   SelectDrawTarget(kBackBuffer);
   if (GameObserver* observer = CurrentObserver()) observer->OnTablesLoaded(game.pictures, game.sounds);
-  ScreenCycle();
+  ScreenCycle(game);
   KitEnd();
   return 0;
 }

@@ -1,7 +1,7 @@
 // The two fatal contacts: the player against the Wanderer (step 15b) and against the Missile (step 19).
 #pragma once
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 constexpr int64_t kContactDistanceSquared = 2304;  // 48 squared: centres 48 px apart do not touch
 

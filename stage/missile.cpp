@@ -1,7 +1,7 @@
 #include "stage/missile.h"
 
 #include "kit/kit.h"
-#include "shell/field.h"
+#include "state/field.h"
 
 void ReviveMissile(GameState& s) { s.missileAlive = 1; }
 

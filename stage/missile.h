@@ -2,7 +2,7 @@
 // picture to its last heading.
 #pragma once
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 constexpr int32_t kMissileHomeX = 640;
 constexpr int32_t kMissileFirstGameY = 420;  // where it waits in the first game

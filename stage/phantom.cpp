@@ -1,8 +1,8 @@
 #include "stage/phantom.h"
 
 #include "kit/kit.h"
-#include "shell/field.h"
 #include "stage/dice.h"
+#include "state/field.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The Phantom: a harmless double of the Wanderer that roams the field from clock 3701.
 #pragma once
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 constexpr int32_t kPhantomHomeX = 48;
 constexpr int32_t kPhantomHomeY = 48;

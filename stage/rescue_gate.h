@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 constexpr int32_t kGateLeft = 444;
 constexpr int32_t kGateTop = 284;

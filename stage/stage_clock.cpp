@@ -1,8 +1,8 @@
 #include "stage/stage_clock.h"
 
 #include "kit/kit.h"
-#include "shell/field.h"
 #include "stage/missile.h"
+#include "state/field.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // cues, the stops of the music and the four announcements.
 #pragma once
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 constexpr uint32_t kAnnouncementColour = 0xFF00FF00;  // green
 

@@ -1,8 +1,8 @@
 #include "stage/wanderer.h"
 
 #include "kit/kit.h"
-#include "shell/field.h"
 #include "stage/dice.h"
+#include "state/field.h"
 
 // Right steps are 6 px and left steps 8 px in both tables; rows 0 to 7 are shared.
 const FigureStep kWandererFirstPhase[9] = {

@@ -2,8 +2,8 @@
 // a wilder second phase.
 #pragma once
 
-#include "shell/field.h"
-#include "shell/game_state.h"
+#include "state/field.h"
+#include "state/game_state.h"
 
 constexpr int32_t kWandererHomeX = 500;
 constexpr int32_t kWandererHomeY = 360;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/run_game.h"
+
 namespace {
 
 struct DistanceCase {

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "shell/run_game.h"
+
 namespace {
 
 struct WindowCase {

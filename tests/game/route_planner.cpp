@@ -4,11 +4,12 @@
 #include <bitset>
 
 #include "player/walk.h"
-#include "shell/field.h"
-#include "shell/game_state.h"
+#include "shell/run_game.h"
 #include "stage/contact.h"
 #include "stage/dice.h"
 #include "stage/wanderer.h"
+#include "state/field.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "kit/call_log.h"
-#include "shell/game_state.h"
+#include "shell/run_game.h"
+#include "state/game_state.h"
 
 constexpr int32_t kHandleBase = 1000;  // slot n holds handle 1000 + n
 

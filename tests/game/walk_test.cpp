@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "test_support.h"
 
 namespace {

@@ -3,10 +3,11 @@
 #include <bitset>
 
 #include "player/walk.h"
-#include "shell/field.h"
-#include "shell/game_state.h"
+#include "shell/run_game.h"
 #include "stage/contact.h"
 #include "stage/missile.h"
+#include "state/field.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -32,9 +32,6 @@ struct GameState {
   int32_t endingPictureY = 0;
 };
 
-// The values every field holds before the Title screen first shows.
-GameState StartUpState();
-
 // Visits every field by its name, in the order the fields are listed above.
 template <typename F>
 void ForEachField(const GameState& s, F&& visit) {

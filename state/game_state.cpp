@@ -1,25 +1,4 @@
-#include "shell/game_state.h"
-
-#include "player/walk.h"
-#include "stage/missile.h"
-#include "stage/phantom.h"
-#include "stage/wanderer.h"
-
-GameState StartUpState() {
-  GameState s;
-  s.playerX = kPlayerHomeX;
-  s.playerY = kPlayerHomeY;
-  s.wandererX = kWandererHomeX;
-  s.wandererY = kWandererHomeY;
-  s.missileX = kMissileHomeX;
-  s.missileY = kMissileFirstGameY;
-  s.missileFrame = kMissileFirstFrame;
-  s.missileAlive = 1;
-  s.phantomX = kPhantomHomeX;
-  s.phantomY = kPhantomHomeY;
-  s.phantomAlive = 1;
-  return s;
-}
+#include "state/game_state.h"
 
 namespace {
 

@@ -2,12 +2,14 @@
 
 #include <SDL_scancode.h>
 
+#include "kit/kit.h"
+
 namespace kit {
 namespace {
 
-// The keys of a PC keyboard, by their DirectInput names (DIK_*) on the right.
+// The keys of a PC keyboard with their DirectInput codes; the keys the game reads by their names in kit.h.
 constexpr KeymapEntry kKeymap[] = {
-    {SDL_SCANCODE_ESCAPE, 0x01},
+    {SDL_SCANCODE_ESCAPE, kKeyEscape},
     {SDL_SCANCODE_1, 0x02},
     {SDL_SCANCODE_2, 0x03},
     {SDL_SCANCODE_3, 0x04},
@@ -25,7 +27,7 @@ constexpr KeymapEntry kKeymap[] = {
     {SDL_SCANCODE_Q, 0x10},
     {SDL_SCANCODE_W, 0x11},
     {SDL_SCANCODE_E, 0x12},
-    {SDL_SCANCODE_R, 0x13},
+    {SDL_SCANCODE_R, kKeyR},
     {SDL_SCANCODE_T, 0x14},
     {SDL_SCANCODE_Y, 0x15},
     {SDL_SCANCODE_U, 0x16},
@@ -37,13 +39,13 @@ constexpr KeymapEntry kKeymap[] = {
     {SDL_SCANCODE_RETURN, 0x1C},
     {SDL_SCANCODE_LCTRL, 0x1D},
     {SDL_SCANCODE_A, 0x1E},
-    {SDL_SCANCODE_S, 0x1F},
+    {SDL_SCANCODE_S, kKeyS},
     {SDL_SCANCODE_D, 0x20},
     {SDL_SCANCODE_F, 0x21},
     {SDL_SCANCODE_G, 0x22},
     {SDL_SCANCODE_H, 0x23},
     {SDL_SCANCODE_J, 0x24},
-    {SDL_SCANCODE_K, 0x25},
+    {SDL_SCANCODE_K, kKeyK},
     {SDL_SCANCODE_L, 0x26},
     {SDL_SCANCODE_SEMICOLON, 0x27},
     {SDL_SCANCODE_APOSTROPHE, 0x28},
@@ -63,7 +65,7 @@ constexpr KeymapEntry kKeymap[] = {
     {SDL_SCANCODE_RSHIFT, 0x36},
     {SDL_SCANCODE_KP_MULTIPLY, 0x37},
     {SDL_SCANCODE_LALT, 0x38},
-    {SDL_SCANCODE_SPACE, 0x39},
+    {SDL_SCANCODE_SPACE, kKeySpace},
     {SDL_SCANCODE_CAPSLOCK, 0x3A},
     {SDL_SCANCODE_F1, 0x3B},
     {SDL_SCANCODE_F2, 0x3C},
@@ -117,12 +119,12 @@ constexpr KeymapEntry kKeymap[] = {
     {SDL_SCANCODE_RALT, 0xB8},
     {SDL_SCANCODE_PAUSE, 0xC5},
     {SDL_SCANCODE_HOME, 0xC7},
-    {SDL_SCANCODE_UP, 0xC8},
+    {SDL_SCANCODE_UP, kKeyUp},
     {SDL_SCANCODE_PAGEUP, 0xC9},
-    {SDL_SCANCODE_LEFT, 0xCB},
-    {SDL_SCANCODE_RIGHT, 0xCD},
+    {SDL_SCANCODE_LEFT, kKeyLeft},
+    {SDL_SCANCODE_RIGHT, kKeyRight},
     {SDL_SCANCODE_END, 0xCF},
-    {SDL_SCANCODE_DOWN, 0xD0},
+    {SDL_SCANCODE_DOWN, kKeyDown},
     {SDL_SCANCODE_PAGEDOWN, 0xD1},
     {SDL_SCANCODE_INSERT, 0xD2},
     {SDL_SCANCODE_DELETE, 0xD3},

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kFrameWidth = 640;
 constexpr int kFrameHeight = 480;
-constexpr int kBackBuffer = -2;
 
 struct ExitRequest {
   int code;
@@ -169,7 +168,7 @@ int SetBackgroundColour(int red, int green, int blue) {
   return 0;
 }
 
-int SelectDrawTarget(int target) { return K().open && target == kit::kBackBuffer ? 0 : -1; }
+int SelectDrawTarget(int target) { return K().open && target == kBackBuffer ? 0 : -1; }
 
 int ClearFrame() {
   kit::Note("ClearFrame");

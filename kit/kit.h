@@ -20,7 +20,8 @@ int DrawPicture(int x, int y, int handle, int transparent);
 
 // The frame.
 int SetBackgroundColour(int red, int green, int blue);
-int SelectDrawTarget(int target);  // -2: the back buffer
+enum : int { kBackBuffer = -2 };
+int SelectDrawTarget(int target);  // kBackBuffer is the only target
 int ClearFrame();
 int PresentFrame();  // show the back buffer, paced to 60 frames a second; -1 once the window is closed
 int PumpMessages();  // handle window events; -1 once the window is closed
@@ -30,6 +31,18 @@ int DrawLabel(int x, int y, const char* text, uint32_t colour, uint32_t edgeColo
 
 // Keyboard: 256 bytes by DirectInput scan code, 1 while down (or tapped since the previous read).
 int ReadKeyboard(unsigned char keys[256]);
+// The DirectInput codes of the keys the game reads.
+enum : int {
+  kKeyEscape = 0x01,
+  kKeyR = 0x13,
+  kKeyS = 0x1F,
+  kKeyK = 0x25,
+  kKeySpace = 0x39,
+  kKeyUp = 0xC8,
+  kKeyLeft = 0xCB,
+  kKeyRight = 0xCD,
+  kKeyDown = 0xD0,
+};
 
 // Sound. Play modes: 0 play and wait until the end, 1 once in the background, 3 looped.
 enum : int { kPlayAndWait = 0, kPlayOnce = 1, kPlayLooped = 3 };

@@ -1,6 +1,7 @@
 #include "player/beam.h"
 
 #include "kit/kit.h"
+#include "state/counters.h"
 #include "state/field.h"
 
 namespace {
@@ -16,7 +17,6 @@ struct BeamPicture {
   bool beside;  // at the beam's corner rather than in the figure's place
 };
 // Between the charge pictures, ticks 50, 75, 100, 125 and 150 leave the player's place empty.
-constexpr int32_t kForever = 0x7FFFFFFF;
 constexpr BeamPicture kBeamPictures[] = {
     {1, 49, kBeamFirstChargeSlot + 0, false},        {51, 74, kBeamFirstChargeSlot + 1, false},
     {76, 99, kBeamFirstChargeSlot + 2, false},       {101, 124, kBeamFirstChargeSlot + 3, false},

@@ -1,5 +1,7 @@
 #include "player/jump.h"
 
+#include "kit/kit.h"
+
 void UpdateJump(GameState& s) {
   if (!s.jumping) return;
   // Each update rises one pixel less than the one before, so the arc needs no table.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "kit/kit.h"
+#include "state/counters.h"
 #include "state/field.h"
 
 namespace {

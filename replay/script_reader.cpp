@@ -6,6 +6,8 @@
 #include <new>
 #include <utility>
 
+#include "kit/kit.h"
+
 namespace replay {
 namespace {
 
@@ -19,15 +21,10 @@ struct KeyName {
   std::string_view name;
   int code;
 };
-constexpr std::array<KeyName, 9> kKeyNames{{{"esc", 1},
-                                            {"r", 19},
-                                            {"s", 31},
-                                            {"k", 37},
-                                            {"space", 57},
-                                            {"up", 200},
-                                            {"left", 203},
-                                            {"right", 205},
-                                            {"down", 208}}};
+constexpr KeyName kKeyNames[] = {
+    {"esc", kKeyEscape}, {"r", kKeyR},       {"s", kKeyS},         {"k", kKeyK},       {"space", kKeySpace},
+    {"up", kKeyUp},      {"left", kKeyLeft}, {"right", kKeyRight}, {"down", kKeyDown},
+};
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -204,6 +201,13 @@ int KeyCodeOfName(std::string_view name) {
     if (k.name == name) return k.code;
   }
   return -1;
+}
+
+std::string_view KeyNameOfCode(int code) {
+  for (const KeyName& k : kKeyNames) {
+    if (k.code == code) return k.name;
+  }
+  return {};
 }
 
 bool ReadScript(std::string_view text, ScriptInput* out, std::string* error) {

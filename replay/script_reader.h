@@ -35,5 +35,7 @@ bool ReadScript(std::string_view text, ScriptInput* out, std::string* error);
 
 // The DirectInput code of a key name of the script ("esc", "up", ...), or -1.
 int KeyCodeOfName(std::string_view name);
+// The script's name of a DirectInput code, or "" for a key without one (written as its code).
+std::string_view KeyNameOfCode(int code);
 
 }  // namespace replay

@@ -4,13 +4,13 @@
 
 #include "kit/kit.h"
 #include "shell/frame.h"
+#include "state/counters.h"
 #include "state/field.h"
 
 namespace {
 
 constexpr int kEndingSlot = 28;  // "kuria"
 constexpr int kJinglePauseMs = 1000;
-constexpr uint32_t kBlack = 0xFF000000;
 constexpr int kLineX = 10;
 constexpr int32_t kPictureLeavesAfter = 200;
 

@@ -1,11 +1,14 @@
 #include "shell/game_over.h"
 
+#include <limits>
+
 #include "kit/kit.h"
 #include "player/walk.h"
 #include "shell/frame.h"
 #include "stage/missile.h"
 #include "stage/phantom.h"
 #include "stage/wanderer.h"
+#include "state/counters.h"
 
 namespace {
 
@@ -17,8 +20,7 @@ struct MusicWindow {
   int32_t last;
   int32_t SoundTable::*clip;
 };
-constexpr int32_t kForever = 0x7FFFFFFF;
-constexpr int32_t kNever = -0x7FFFFFFF - 1;
+constexpr int32_t kNever = std::numeric_limits<int32_t>::min();
 // A defeat at 900 to 1000, 2200 to 2300 or 3600 to 3700 stops nothing, so a music started at 1000, 2300
 // or 3700 in the defeat's own tick plays on into the next game.
 constexpr MusicWindow kMusicWindows[] = {

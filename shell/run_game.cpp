@@ -12,9 +12,7 @@
 
 namespace {
 
-constexpr int kBackBuffer = -2;
 constexpr int kStartPauseMs = 500;
-constexpr uint32_t kBlack = 0xFF000000;
 constexpr int kInstructionX = 20;
 constexpr int kInstructionY = 240;
 constexpr const char* kInstruction = "左があなたで右が敵です。敵を避けましょう。スペースキーでスタート";

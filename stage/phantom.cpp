@@ -7,7 +7,7 @@
 namespace {
 
 constexpr int kPhantomDiscards = 5;
-constexpr FigureStep kPhantomSteps[15] = {
+constexpr FigureStep kPhantomSteps[] = {
     {19, 0}, {1, 1},   {2, -32}, {6, 7},   {1, 2},   {-22, -6}, {-6, 34}, {-5, 3},
     {34, 0}, {-13, 5}, {12, -6}, {-23, 0}, {0, -13}, {0, 5},    {0, 0},
 };
@@ -23,7 +23,7 @@ void StepPhantom(GameState& s, const PictureTable& pictures) {
   if (s.stageClock <= kPhantomAfter) return;
   if (s.phantomAlive)
     DrawPicture(s.phantomX - kFigureHalf, s.phantomY - kFigureHalf, pictures[kPhantomSlot], 1);
-  const FigureStep& step = kPhantomSteps[RollDice(kPhantomDiscards, 15)];
+  const FigureStep& step = RollRow(kPhantomSteps, kPhantomDiscards);
   s.phantomX += step.dx;
   s.phantomY += step.dy;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "kit/kit.h"
+#include "state/counters.h"
 
 namespace {
 
@@ -11,7 +12,6 @@ struct GateWindow {
   int32_t last;
   int slot;
 };
-constexpr int32_t kForever = 0x7FFFFFFF;
 // Tested in this order every tick; the crack shows over the second bang, so the gate opens in three
 // stages: cracked over the second bang, opening over the first, then open.
 constexpr GateWindow kGateWindows[] = {

@@ -2,7 +2,7 @@
 
 #include "kit/kit.h"
 #include "stage/missile.h"
-#include "state/field.h"
+#include "state/counters.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "state/field.h"
 
 // Right steps are 6 px and left steps 8 px in both tables; rows 0 to 7 are shared.
-const FigureStep kWandererFirstPhase[9] = {
+const FigureStep kWandererFirstPhase[] = {
     {6, 0}, {-8, 0}, {0, 8}, {0, -8}, {6, 6}, {6, -6}, {-6, 6}, {-6, -6}, {0, 0},
 };
-const FigureStep kWandererSecondPhase[15] = {
+const FigureStep kWandererSecondPhase[] = {
     {6, 0}, {-8, 0}, {0, 8},   {0, -8},  {6, 6},   {6, -6}, {-6, 6}, {-6, -6},
     {2, 8}, {-5, 3}, {0, -34}, {32, -2}, {-4, 13}, {1, 1},  {12, 3},
 };
@@ -36,10 +36,10 @@ void ClampWanderer(GameState& s) {
 
 void StepWandererFirstPhase(GameState& s) {
   if (s.stageClock >= kFirstPhaseBefore) return;
-  Apply(s, kWandererFirstPhase[RollDice(kFirstPhaseDiscards, 9)]);
+  Apply(s, RollRow(kWandererFirstPhase, kFirstPhaseDiscards));
 }
 
 void StepWandererSecondPhase(GameState& s) {
   if (s.stageClock <= kSecondPhaseAfter) return;
-  Apply(s, kWandererSecondPhase[RollDice(kSecondPhaseDiscards, 15)]);
+  Apply(s, RollRow(kWandererSecondPhase, kSecondPhaseDiscards));
 }

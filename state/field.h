@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 
 constexpr int32_t kScreenWidth = 640;
 constexpr int32_t kScreenHeight = 480;
@@ -11,6 +10,9 @@ constexpr int32_t kFieldLeft = kFigureHalf;                    // 48
 constexpr int32_t kFieldRight = kScreenWidth - kFigureHalf;    // 592
 constexpr int32_t kFieldTop = kFigureHalf;                     // 48
 constexpr int32_t kFieldBottom = kScreenHeight - kFigureHalf;  // 432
+
+// The field is white; every line of text on it is black but the announcements.
+constexpr uint32_t kBlack = 0xFF000000;
 
 // The bounds test is strict and one-sided at a time: past the right (or bottom) edge wins over the left.
 inline int32_t ClampedX(int32_t x) {
@@ -29,8 +31,3 @@ struct FigureStep {
   int32_t dx;
   int32_t dy;
 };
-
-// Counters that grow for as long as a key is held or a screen stays open stop at the end of their range
-// instead of overflowing; nothing in the game ever reaches it before the player gives up.
-inline int32_t CountedUp(int32_t n) { return n < std::numeric_limits<int32_t>::max() ? n + 1 : n; }
-inline int32_t CountedDown(int32_t n) { return n > -std::numeric_limits<int32_t>::max() ? n - 1 : n; }

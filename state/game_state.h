@@ -82,16 +82,8 @@ const char* ClipName(int index);
 int32_t ClipHandle(const SoundTable& sounds, int index);
 int32_t& ClipHandle(SoundTable& sounds, int index);
 
-// Key snapshot: one byte per DirectInput scan code, 1 while the key is down.
+// Key snapshot: one byte per DirectInput scan code (kKeyEscape ... in kit/kit.h), 1 while the key is down
+// or when it was tapped since the previous read, so a tap shorter than a frame still counts.
 using KeySnapshot = std::array<unsigned char, 256>;
-constexpr int kKeyEscape = 1;
-constexpr int kKeyR = 19;
-constexpr int kKeyS = 31;
-constexpr int kKeyK = 37;
-constexpr int kKeySpace = 57;
-constexpr int kKeyUp = 200;
-constexpr int kKeyLeft = 203;
-constexpr int kKeyRight = 205;
-constexpr int kKeyDown = 208;
 
 inline bool KeyDown(const KeySnapshot& keys, int code) { return keys[code] == 1; }

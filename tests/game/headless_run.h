@@ -9,6 +9,7 @@
 
 #include "kit/call_log.h"
 #include "kit/headless.h"
+#include "kit/kit.h"
 #include "shell/game_observer.h"
 #include "shell/run_game.h"
 

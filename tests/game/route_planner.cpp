@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bitset>
 
+#include "kit/kit.h"
 #include "player/walk.h"
 #include "shell/run_game.h"
 #include "stage/contact.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/call_log.h"
+#include "kit/kit.h"
 #include "shell/run_game.h"
 #include "state/game_state.h"
 

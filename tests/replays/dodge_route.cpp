@@ -2,6 +2,7 @@
 
 #include <bitset>
 
+#include "kit/kit.h"
 #include "player/walk.h"
 #include "shell/run_game.h"
 #include "stage/contact.h"

@@ -18,17 +18,11 @@ namespace {
 constexpr int kEndingTicks = 420;
 
 std::string KeyList(const std::vector<int>& keys) {
-  static const std::pair<int, const char*> kNames[] = {
-      {kKeyEscape, "esc"}, {kKeyR, "r"},       {kKeyS, "s"},         {kKeyK, "k"},      {kKeySpace, "space"},
-      {kKeyUp, "up"},      {kKeyLeft, "left"}, {kKeyRight, "right"}, {kKeyDown, "down"}};
   if (keys.empty()) return "-";
   std::string list;
   for (int code : keys) {
-    std::string name = std::to_string(code);
-    for (const auto& [c, n] : kNames) {
-      if (c == code) name = n;
-    }
-    list += (list.empty() ? "" : ",") + name;
+    const std::string_view name = replay::KeyNameOfCode(code);
+    list += (list.empty() ? "" : ",") + (name.empty() ? std::to_string(code) : std::string(name));
   }
   return list;
 }

@@ -153,4 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NulByte", std::string_view("1 up\0", 5), "line 1: a NUL byte in the line"}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
+// make_replay_scripts writes keys by these names, so each must read back as the code it was written for.
+TEST(ScriptKeyNames, EachNameIsWrittenBackAsItself) {
+  for (const std::string_view name : {"esc", "r", "s", "k", "space", "up", "down", "left", "right"}) {
+    EXPECT_EQ(replay::KeyNameOfCode(replay::KeyCodeOfName(name)), name);
+  }
+  EXPECT_EQ(replay::KeyNameOfCode(0), "");  // written as its code
+}
+
 }  // namespace

@@ -3,22 +3,46 @@
 #include "kit/kit.h"
 #include "state/field.h"
 
+namespace {
+
+// Where the player stands as seen from the Missile: -1 left of it (or above), 0 level with it, 1 right
+// of it (or below).
+struct Bearing {
+  int x;
+  int y;
+};
+
+int Side(int32_t missile, int32_t player) { return (player > missile) - (player < missile); }
+
+struct HomingRow {
+  Bearing test;
+  int32_t dx;
+  int32_t dy;
+  int heading;
+};
+// Each test reads what the rows before it left, so a diagonal and a straight step can add up.
+constexpr HomingRow kHoming[] = {
+    {{-1, -1}, -kMissileStep, -kMissileStep, kMissileUpLeft},
+    {{-1, 1}, -kMissileStep, kMissileStep, kMissileDownLeft},
+    {{1, -1}, kMissileStep, -kMissileStep, kMissileUpRight},
+    {{1, 1}, kMissileStep, kMissileStep, kMissileDownRight},
+    {{-1, 0}, -kMissileStep, 0, kMissileLeft},
+    {{1, 0}, kMissileStep, 0, kMissileRight},
+    {{0, -1}, 0, -kMissileStep, kMissileUp},
+    {{0, 1}, 0, kMissileStep, kMissileDown},
+};
+
+}  // namespace
+
 void ReviveMissile(GameState& s) { s.missileAlive = 1; }
 
 void HomeMissile(GameState& s) {
-  const int32_t px = s.playerX;
-  const int32_t py = s.playerY;
-  int32_t& mx = s.missileX;
-  int32_t& my = s.missileY;
-  // Each test reads what the tests before it left, so a diagonal and a straight step can add up.
-  if (px < mx && py < my) mx -= kMissileStep, my -= kMissileStep, s.missileFrame = kMissileUpLeft;
-  if (px < mx && py > my) mx -= kMissileStep, my += kMissileStep, s.missileFrame = kMissileDownLeft;
-  if (px > mx && py < my) mx += kMissileStep, my -= kMissileStep, s.missileFrame = kMissileUpRight;
-  if (px > mx && py > my) mx += kMissileStep, my += kMissileStep, s.missileFrame = kMissileDownRight;
-  if (px < mx && py == my) mx -= kMissileStep, s.missileFrame = kMissileLeft;
-  if (px > mx && py == my) mx += kMissileStep, s.missileFrame = kMissileRight;
-  if (px == mx && py < my) my -= kMissileStep, s.missileFrame = kMissileUp;
-  if (px == mx && py > my) my += kMissileStep, s.missileFrame = kMissileDown;
+  for (const HomingRow& row : kHoming) {
+    if (Side(s.missileX, s.playerX) != row.test.x || Side(s.missileY, s.playerY) != row.test.y) continue;
+    s.missileX += row.dx;
+    s.missileY += row.dy;
+    s.missileFrame = row.heading;
+  }
 }
 
 void StepMissile(GameState& s, const PictureTable& pictures) {

@@ -18,6 +18,7 @@
 
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "replay/output_files.h"
 #include "replay/script_reader.h"
 #include "replay/trace_writer.h"
 #include "shell/run_game.h"
@@ -102,9 +103,6 @@ bool ReadFile(const std::string& path, std::string& text) {
   return ok;
 }
 
-// A WAV file counts its data in 32 bits: at 44.1 kHz stereo 16-bit that is about 6 h 45 min of sound.
-constexpr int64_t kMaxWavSampleFrames = (int64_t{0xFFFFFFFF} - 36) / 4;
-
 // The virtual time the script's own frames and inactive spells take (the game's waits come on top).
 int64_t ScriptTicks(const std::vector<kit::HeadlessStep>& steps) {
   int64_t ticks = 0;
@@ -134,7 +132,7 @@ int main(int argc, char** argv) {
   replay::ScriptInput input;
   if (!replay::ReadScript(text, &input, &error)) return Fail(o.script + ": " + error);
 
-  if (!o.wav.empty() && ScriptTicks(input.steps) > kMaxWavSampleFrames) {
+  if (!o.wav.empty() && ScriptTicks(input.steps) > replay::kMaxWavSampleFrames) {
     return Fail("--wav: " + o.script + " runs longer than a WAV file can hold (about 6 h 45 min)");
   }
 
@@ -167,7 +165,7 @@ int main(int argc, char** argv) {
       if (framesFailed || index % o.every != 0) return;
       char name[32];
       std::snprintf(name, sizeof name, "/frame_%06lld.png", static_cast<long long>(index));
-      if (!kit::WritePng(o.frames + name, pixels, 640, 480)) {
+      if (!replay::WritePng(o.frames + name, pixels, 640, 480)) {
         std::cerr << "yokero-sim: cannot write " << o.frames << name << "\n";
         framesFailed = true;
       }
@@ -197,11 +195,11 @@ int main(int argc, char** argv) {
   }
   if (!o.wav.empty()) {
     const auto& audio = kit::HeadlessAudio();
-    if (static_cast<int64_t>(audio.size() / 2) > kMaxWavSampleFrames) {
+    if (static_cast<int64_t>(audio.size() / 2) > replay::kMaxWavSampleFrames) {
       outputsFailed = true;
       std::cerr << "yokero-sim: the run's sound is longer than a WAV file can hold; " << o.wav
                 << " not written\n";
-    } else if (!kit::WriteWav(o.wav, audio)) {
+    } else if (!replay::WriteWav(o.wav, audio)) {
       outputsFailed = true;
       std::cerr << "yokero-sim: cannot write " << o.wav << "\n";
     }

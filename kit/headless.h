@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <vector>
 
 namespace kit {
@@ -44,9 +43,5 @@ void UseHeadless(HeadlessOptions options);
 int64_t HeadlessTime();
 // The mixed sound so far (interleaved stereo int16 at 44.1 kHz), when recordAudio was set.
 const std::vector<int16_t>& HeadlessAudio();
-
-// Writers for what a headless run produces.
-bool WritePng(const std::string& path, const uint32_t* argb, int width, int height);
-bool WriteWav(const std::string& path, const std::vector<int16_t>& stereo);
 
 }  // namespace kit

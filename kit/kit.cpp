@@ -92,16 +92,21 @@ int ChangeWindowMode(int windowed) { return windowed == 1 ? 0 : -1; }
 
 int KitInit() {
   auto& k = K();
-  if (k.open) return -1;
+  // Every way KitInit fails says why in one line; a backend that cannot open writes its own.
+  if (k.open) {
+    kit::WarnOnce("open", "cannot start: the window is already open");
+    return -1;
+  }
   kit::ResetWarnings();
   k.backend = k.next ? std::move(k.next) : kit::MakeWindowBackend();
-  if (!k.backend || k.backend->Open(k.mixer) != 0) {
+  if (k.backend->Open(k.mixer) != 0) {
     k.backend.reset();
     return -1;
   }
   k.frame =
       SDL_CreateRGBSurfaceWithFormat(0, kit::kFrameWidth, kit::kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!k.frame) {
+    kit::WarnOnce("open", std::string("cannot start: cannot make the back buffer: ") + SDL_GetError());
     k.backend->Close();
     k.backend.reset();
     return -1;

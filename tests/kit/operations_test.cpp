@@ -81,7 +81,9 @@ TEST(KitLifecycle, CallsBeforeInitFailAndInitCanBeRepeated) {
   for (int round = 0; round < 2; ++round) {
     kit::UseHeadless({});
     ASSERT_EQ(KitInit(), 0);
-    EXPECT_EQ(KitInit(), -1);  // one window at a time
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(KitInit(), -1);  // one window at a time, and a line that says so
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "yokero: cannot start: the window is already open\n");
     EXPECT_EQ(KitEnd(), 0);
   }
   kit::HeadlessOptions failing;

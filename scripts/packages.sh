@@ -2,7 +2,7 @@
 YOKERO_BUILD_PACKAGES="cmake g++ make pkg-config libsdl2-dev libpng-dev libvorbis-dev libfreetype-dev libfontconfig-dev"
 YOKERO_RUN_PACKAGES="fonts-ipafont-gothic"
 YOKERO_TEST_PACKAGES="libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick libx11-dev fonts-dejavu-core libfaketime \
-  clang libclang-rt-14-dev desktop-file-utils appstream lintian dpkg-dev file man-db"
+  clang clang-format libclang-rt-14-dev desktop-file-utils appstream lintian dpkg-dev file man-db"
 
 # Installs whatever of the given packages is missing: directly as root, with sudo otherwise, or, when
 # neither can, prints the exact command to run and stops.

@@ -1,6 +1,5 @@
 // Ogg clips: decoded as they play, with the length the file states and the mixer's format.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cmath>

@@ -55,7 +55,6 @@ class FullStageTest : public testing::Test {
 RunRecord* FullStageTest::run = nullptr;
 
 int64_t Int(const kit::KitCall& call, size_t i) { return std::get<int64_t>(call.args[i]); }
-std::string Text(const kit::KitCall& call, size_t i) { return std::get<std::string>(call.args[i]); }
 
 TEST_F(FullStageTest, PlaysToTheGoalAndEndsWhenTheWindowCloses) {
   // Once closed, the Ending loop's test fails, step 27 goes back to the Play loop's test, and each loop
@@ -137,34 +136,6 @@ TEST_F(FullStageTest, MusicStopsByTick) {
   EXPECT_EQ(stopped, expected);
 }
 
-TEST_F(FullStageTest, AnnouncementsShowInTheirWindows) {
-  struct Window {
-    int first, last, x, y;
-    const char* text;
-  };
-  const Window windows[] = {
-      {751, 999, 200, 240, "右下から何か来ています。"},
-      {2001, 2299, 200, 240, "敵がパワーアップしそうです。"},
-      {3301, 3699, 10, 240, "敵は左上に幻を作りだそうとしています。幻には当たっても平気らしいです。"},
-      {4701, 4999, 150, 200, "もうすぐ友達が助けに来てくれそうです。"},
-  };
-  const auto labels = PlayCalls("DrawLabel");
-  int shown = 0;
-  for (const Window& w : windows) {
-    for (int tick = w.first; tick <= w.last; ++tick, ++shown) {
-      const auto found = labels.find(tick);
-      ASSERT_NE(found, labels.end()) << "tick " << tick;
-      ASSERT_EQ(found->second.size(), 1u) << "tick " << tick;
-      const kit::KitCall& call = found->second[0];
-      ASSERT_EQ(Int(call, 0), w.x);
-      ASSERT_EQ(Int(call, 1), w.y);
-      ASSERT_EQ(Text(call, 2), w.text);
-      ASSERT_EQ(Int(call, 3), 0xFF00FF00);
-    }
-  }
-  EXPECT_EQ(static_cast<int>(labels.size()), shown);  // and no text between the windows
-}
-
 TEST_F(FullStageTest, GoalRunsTheEndingSequenceInsideTheGoalTick) {
   const int goal = *run->FrameOf(Screen::Play, kGoalTick);
   std::vector<std::string> ops;
@@ -183,31 +154,6 @@ TEST_F(FullStageTest, GoalRunsTheEndingSequenceInsideTheGoalTick) {
   const GameState& after = run->frames[*run->FrameOf(Screen::Ending, 1)].state;
   EXPECT_GT(after.playerX, 550);
   EXPECT_GT(after.playerY, 420);
-}
-
-TEST_F(FullStageTest, EndingLinesComeOneAfterAnother) {
-  const std::map<int, std::string> firstShown = {
-      {201, "あなたはすごい"},
-      {251, "こんなゲームをクリアしたあなたはすごい"},
-      {301, "この画面を見ている人がいるなら本当に嬉しいです。"},
-      {351, "プレイしてくれてありがとうございました。"},
-      {401, "ESCAPEキーか右上の×で終了してください。"},
-  };
-  size_t lines = 0;
-  for (int tick = 1; tick <= kEndingTicks; ++tick) {
-    const auto labels = run->CallsIn(*run->FrameOf(Screen::Ending, tick), "DrawLabel");
-    if (firstShown.count(tick)) {
-      ++lines;
-      ASSERT_EQ(labels.size(), lines) << "ending tick " << tick;
-      EXPECT_EQ(Text(labels.back(), 2), firstShown.at(tick));
-      EXPECT_EQ(Int(labels.back(), 0), 10);
-      EXPECT_EQ(Int(labels.back(), 1), tick - 1);
-      EXPECT_EQ(Int(labels.back(), 3), 0xFF000000);
-    } else {
-      ASSERT_EQ(labels.size(), lines) << "ending tick " << tick;
-    }
-  }
-  EXPECT_EQ(lines, firstShown.size());
 }
 
 TEST(FullStageEscapeTest, EscapeOnTheEndingScreenEndsWithCodeOne) {

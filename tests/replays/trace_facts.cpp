@@ -1,5 +1,7 @@
 #include "trace_facts.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <set>
 
 namespace {
@@ -21,6 +23,19 @@ std::string StateLine(const Json& state) {
   return line;
 }
 
+// A line of text drawn in consecutive play ticks of one game.
+struct TextRun {
+  int64_t x, y, colour;
+  std::string text;
+  int64_t first, last;
+};
+
+std::string Hex(int64_t value) {
+  char buffer[24];
+  std::snprintf(buffer, sizeof buffer, "0x%08llX", static_cast<unsigned long long>(value));
+  return buffer;
+}
+
 // How long the game waited between two frames beyond the one frame's own time: the defeat sound, or
 // the clear jingle and the pause after it.
 std::string HeldFor(const Json& before, const Json& after) {
@@ -40,7 +55,16 @@ std::vector<std::string> TraceFacts(const std::vector<Json>& trace) {
   bool beamSeen = false;
   std::set<int64_t> linesSeen;
   int64_t frames = 0;
+  std::vector<TextRun> runs;  // the lines drawn in the current game's play ticks, by their first tick
   auto inGame = [&](const std::string& fact) { return "game " + std::to_string(game) + ": " + fact; };
+  auto writeRuns = [&] {
+    for (const TextRun& r : runs) {
+      facts.push_back(inGame("text at (" + std::to_string(r.x) + ", " + std::to_string(r.y) + ") in " +
+                             Hex(r.colour) + " in play ticks " + std::to_string(r.first) + " to " +
+                             std::to_string(r.last) + ": " + r.text));
+    }
+    runs.clear();
+  };
 
   for (const Json& object : trace) {
     const Json& calls = object["calls"];
@@ -52,6 +76,27 @@ std::vector<std::string> TraceFacts(const std::vector<Json>& trace) {
       superSeen = beamSeen = false;
       facts.push_back("game " + std::to_string(game) + " begins at t " + std::to_string(object["t"].number));
     }
+
+    // The text a play tick drew, by the tick's number: the clock after its advance, which every line of
+    // the play screen waits for.
+    if (lastScreen == "play" && previous != nullptr) {
+      const int64_t tick = (*previous)["state"]["stageClock"].number + 1;
+      for (const Json& call : calls.items) {
+        if (!Is(call, "DrawLabel")) continue;
+        const TextRun line{Arg(call, 0), Arg(call, 1), Arg(call, 3), call[3].text, tick, tick};
+        auto same = [&](const TextRun& r) {
+          return r.x == line.x && r.y == line.y && r.colour == line.colour && r.text == line.text &&
+                 r.last == tick - 1;
+        };
+        const auto run = std::find_if(runs.begin(), runs.end(), same);
+        if (run == runs.end()) {
+          runs.push_back(line);
+        } else {
+          run->last = tick;
+        }
+      }
+    }
+    if (screen != "play") writeRuns();
 
     bool missileDrawn = false;
     std::string stopped = "nothing";

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Yokero and runs every test through CTest, then the sanitizer and fuzz-corpus runs.
+# Checks the source, builds Yokero and runs every test through CTest, then the sanitizer and fuzz-corpus
+# runs.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/packages.sh

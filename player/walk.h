@@ -9,7 +9,7 @@ constexpr int32_t kWalkStep = 4;
 
 // Picture slots: the normal figure is slot playerFrame (0 to 11); slot 0 also stands on the Title screen.
 constexpr int kNormalFigureFirstSlot = 0;
-constexpr int kTitleFigureSlot = 0;
+constexpr int kTitleFigureSlot = kNormalFigureFirstSlot;
 
 // Step 4: move, step the walk counters and pick the walk picture (skipped while the Beam runs).
 void MovePlayer(GameState& s, const KeySnapshot& keys);

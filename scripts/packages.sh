@@ -1,7 +1,8 @@
 # Debian packages the build, the game and the tests need. Sourced by run.sh and test.sh.
 YOKERO_BUILD_PACKAGES="cmake g++ make pkg-config libsdl2-dev libpng-dev libvorbis-dev libfreetype-dev libfontconfig-dev"
 YOKERO_RUN_PACKAGES="fonts-ipafont-gothic"
-YOKERO_TEST_PACKAGES="libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick libx11-dev fonts-dejavu-core libfaketime \
+# libebur128-dev: the asset tests measure the loudness of every sound (neither the game nor the generator links it).
+YOKERO_TEST_PACKAGES="libgtest-dev libgmock-dev libebur128-dev xvfb xauth xdotool x11-utils imagemagick libx11-dev fonts-dejavu-core libfaketime \
   clang clang-format libclang-rt-14-dev desktop-file-utils appstream lintian dpkg-dev file man-db"
 
 # Installs whatever of the given packages is missing: directly as root, with sudo otherwise, or, when

@@ -2,27 +2,10 @@
 
 #include "kit/kit.h"
 #include "stage/missile.h"
+#include "stage/music_cues.h"
 #include "state/counters.h"
 
 namespace {
-
-struct MusicCue {
-  int32_t SoundTable::*clip;
-  int32_t clock;
-  int mode;
-};
-// Each music change runs the same way: the music stops, the chime follows in the next tick, and the next
-// music starts at its own cue.
-constexpr MusicCue kMusicCues[] = {
-    {&SoundTable::music1, 0, kPlayLooped},    {&SoundTable::chime, 750, kPlayOnce},
-    {&SoundTable::music2, 1000, kPlayLooped}, {&SoundTable::chime, 1950, kPlayOnce},
-    {&SoundTable::music3, 2300, kPlayLooped}, {&SoundTable::chime, 3250, kPlayOnce},
-    {&SoundTable::music4, 3700, kPlayLooped}, {&SoundTable::chime, 4650, kPlayOnce},
-};
-
-constexpr int32_t kMusic1Stop = 750;
-constexpr int32_t kMusic2Stop = 1950;
-constexpr int32_t kMusic3Stop = 3250;
 
 struct Announcement {
   int32_t first;

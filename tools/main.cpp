@@ -1,14 +1,17 @@
-// yokero-assets OUTDIR: makes every picture and sound of the game, the contact sheet and the desktop
-// icons under OUTDIR (the repository's root when regenerating the committed files).
+// yokero-assets OUTDIR: makes every picture and sound of the game, the contact sheet, the music's
+// spectrograms and the desktop icons under OUTDIR (the repository's root when regenerating the committed
+// files).
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
 
 #include "tools/art.h"
+#include "tools/band.h"
 #include "tools/ogg_writer.h"
 #include "tools/png_writer.h"
 #include "tools/sounds.h"
+#include "tools/spectrogram.h"
 
 namespace fs = std::filesystem;
 
@@ -35,19 +38,25 @@ void Generate(const fs::path& root) {
   }
 
   int serial = kFirstSerial;
-  for (const auto& set : {sound::MusicLoops(), sound::SoundEffects()})
-    for (const sound::SoundFile& s : set) sound::WriteOgg((sounds / s.name).string(), s.samples, serial++);
+  for (const sound::Song& song : sound::Songs()) {
+    const std::vector<int16_t> samples = sound::RenderSong(song);
+    sound::WriteOgg((sounds / song.file).string(), samples, serial++);
+    const std::string stem = song.file.substr(0, song.file.find('.'));
+    art::WritePng((root / "docs" / ("spectrogram_" + stem + ".png")).string(),
+                  art::Spectrogram(song, samples));
+  }
+  for (const sound::SoundFile& s : sound::SoundEffects())
+    sound::WriteOgg((sounds / s.name).string(), s.samples, serial++);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(
-        stderr,
-        "usage: %s OUTDIR\n  writes OUTDIR/assets/画像, OUTDIR/assets/音楽, OUTDIR/docs/assets.png and "
-        "OUTDIR/packaging/icons\n",
-        argc > 0 ? argv[0] : "yokero-assets");
+    std::fprintf(stderr,
+                 "usage: %s OUTDIR\n  writes OUTDIR/assets/画像, OUTDIR/assets/音楽, OUTDIR/docs/assets.png, "
+                 "OUTDIR/docs/spectrogram_*.png and OUTDIR/packaging/icons\n",
+                 argc > 0 ? argv[0] : "yokero-assets");
     return 2;
   }
   try {

@@ -10,7 +10,7 @@ namespace sound {
 void WriteOgg(const std::string& path, const std::vector<int16_t>& interleaved, int serial) {
   OggSettings settings;
   settings.rate = kRate;
-  settings.quality = 0.3f;  // about 110 kbit/s: clean enough for square waves
+  settings.quality = 0.5f;  // about 160 kbit/s: keeps the codec's noise well under the square waves
   settings.serial = serial;
   std::string error;
   const auto source = [&interleaved](int64_t first, int count, float** out) {

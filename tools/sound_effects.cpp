@@ -11,6 +11,9 @@ constexpr int64_t kChimeFrames = 44100;         // 1.0 s
 constexpr int64_t kClearJingleFrames = 110250;  // 2.5 s
 constexpr int64_t kDefeatFrames = 66150;        // 1.5 s
 constexpr int kEffectRms = 4600;
+// The chime and the jingle sound between and after the music loops, and as loud as they are.
+constexpr int kChimeRms = 4100;
+constexpr int kJingleRms = 3870;
 constexpr int kEffectPeak = 20000;
 
 std::vector<int16_t> Chime() {
@@ -23,22 +26,30 @@ std::vector<int16_t> Chime() {
   AddNote(mix, bell, {12348, 30000, 79, 79}, false);
   AddNote(mix, shine, {12348, 14000, 91, 91}, false);
   Soften(mix, false);
-  return Finish(mix, kEffectRms, kEffectPeak);
+  return Finish(mix, kChimeRms, kEffectPeak, false);
 }
 
 std::vector<int16_t> ClearJingle() {
-  // 150 beats a minute: 25 sixteenths are the jingle's 2.5 s.
-  constexpr int64_t kStep = 4410;
+  // 150 beats a minute: 25 sixteenths are the jingle's 2.5 s. A run up, a turn, and lead and bass land
+  // together on C on the second downbeat with the kick and a crash, and ring out for the last 0.9 s.
+  const Grid grid{150};
   Mix mix(kClearJingleFrames);
-  const Instrument lead{Wave::kPulse25, 60, 3000, 180, 6000, 9000, -40, 300};
-  const Instrument harmony{Wave::kPulse12, 60, 3000, 120, 6000, 5000, 50, 300};
-  const Instrument bass{Wave::kTriangle, 60, 3000, 200, 4000, 15000, 0, 300};
-  AddScore(mix, lead, "C5 E5 G5 C6 G5 C6 E6:2 D6 E6 F6 G6:6 -:8", kStep, false);
-  AddScore(mix, harmony, "-:4 E5:2 G5:2 A5:2 B5:3 E6:6 -:6", kStep, false);
-  AddScore(mix, bass, "C3:4 E3:2 G3:2 F3:4 G3:3 C4:6 -:4", kStep, false);
-  AddDrums(mix, "k.h.k.h.s.hhk.h.o........", kStep, 11000, false);
+  const Instrument lead{Wave::kPulse25, 60, 3000, 190, 9000, 9000, -40, 300, 24, 6000, 7000};
+  const Instrument harmony{Wave::kPulse12, 60, 3000, 150, 9000, 6000, 50, 300};
+  const Instrument bass{Wave::kTriangle, 60, 3000, 210, 9000, 11000, 0, 300};
+  AddScore(mix, lead, "C5 E5 G5 C6:2 G5 C6 E6:3 D6 C6 D6:2 B5:2 C6:9", grid, false);
+  AddScore(mix, harmony, "-:3 E5:2 -:1 G5:3 F5:2 A5:2 G5:3 E5:9", grid, false);
+  AddScore(mix, bass, "C3:4 E3:2 G3:3 F3:4 G3:3 C3:9", grid, false);
+  AddDrums(mix,
+           "k.h.k.h.s.hhk.ss"
+           "c........",
+           grid, 11000, false);
+  AddDrums(mix,
+           "................"
+           "k........",
+           grid, 11000, false);
   Soften(mix, false);
-  return Finish(mix, kEffectRms, kEffectPeak);
+  return Finish(mix, kJingleRms, kEffectPeak, false);
 }
 
 std::vector<int16_t> Defeat() {
@@ -56,7 +67,7 @@ std::vector<int16_t> Defeat() {
   AddNote(mix, slide, {30870, 24000, 64, 52}, false);
   AddNote(mix, body, {30870, 24000, 40, 28}, false);
   Soften(mix, false);
-  return Finish(mix, kEffectRms, kEffectPeak);
+  return Finish(mix, kEffectRms, kEffectPeak, false);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ struct SoundFile {
   std::vector<int16_t> samples;  // 44.1 kHz, interleaved stereo
 };
 
-// Music loops: bgm.ogg to bgm5.ogg. Each is a whole number of bars whose end runs into its start.
+// Music loops: bgm.ogg to bgm5.ogg. Each is a whole number of bars whose end runs into its start
+// (band.h has them part by part).
 std::vector<SoundFile> MusicLoops();
 // pinpon.ogg (1 s), kuria.ogg (2.5 s), se.ogg (1.5 s). The game waits for the last two to end, so their
 // lengths are part of how long the game takes and stay fixed.

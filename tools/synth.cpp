@@ -11,9 +11,6 @@ namespace {
 constexpr int64_t kOctave4[12] = {25480119, 26995246, 28600467, 30301139, 32102938, 34011878,
                                   36034330, 38177043, 40447168, 42852281, 45400411, 48100060};
 
-constexpr int64_t kVibratoDelay = 6000;
-constexpr int64_t kVibratoPeriod = 8000;
-
 int64_t PhaseStep(int pitch) {
   const int octave = (pitch >= 60 ? pitch - 60 : pitch - 71) / 12;
   const int64_t base = kOctave4[(pitch % 12 + 12) % 12];
@@ -33,14 +30,30 @@ int64_t Level(const Instrument& in, int64_t i, int64_t length) {
   return r >= in.release ? 0 : atEnd * (in.release - r) / in.release;
 }
 
-int64_t WaveValue(Wave wave, uint32_t phase, uint32_t& noise) {
+// The high part of a pulse wave's cycle, in 1/256.
+int Duty(Wave wave) {
   switch (wave) {
     case Wave::kPulse12:
-      return phase < 0x20000000u ? 32767 : -32767;
+      return 32;
     case Wave::kPulse25:
-      return phase < 0x40000000u ? 32767 : -32767;
+      return 64;
+    default:
+      return 128;
+  }
+}
+
+// A triangle from -period to +period and back over `period` samples, starting at its lowest.
+int64_t Wobble(int64_t i, int64_t period) {
+  const int64_t pos = i % period;
+  return pos < period / 2 ? 4 * pos - period : 3 * period - 4 * pos;
+}
+
+int64_t WaveValue(Wave wave, uint32_t phase, uint32_t& noise, int64_t duty) {
+  switch (wave) {
+    case Wave::kPulse12:
+    case Wave::kPulse25:
     case Wave::kPulse50:
-      return phase < 0x80000000u ? 32767 : -32767;
+      return phase < static_cast<uint32_t>(duty << 24) ? 32767 : -32767;
     case Wave::kTriangle: {
       const int64_t u = phase >> 16;
       const int64_t v = u < 32768 ? 2 * u - 32768 : 98303 - 2 * u;
@@ -97,14 +110,14 @@ void AddNote(Mix& mix, const Instrument& in, const Note& note, bool loop) {
     }
     const int64_t t = std::min(i, note.length);
     int64_t step = note.length > 0 ? startStep + (endStep - startStep) * t / note.length : startStep;
-    if (in.vibrato != 0 && i > kVibratoDelay) {
-      // A triangle wobble of about 5.5 Hz that sets in once the note has sounded a while.
-      const int64_t pos = (i - kVibratoDelay) % kVibratoPeriod;
-      const int64_t tri = pos < kVibratoPeriod / 2 ? 4 * pos - kVibratoPeriod : 3 * kVibratoPeriod - 4 * pos;
-      step += step * in.vibrato / 4096 * tri / kVibratoPeriod;
+    if (in.vibrato != 0 && i > in.vibratoDelay) {
+      // A triangle wobble that sets in once the note has sounded a while.
+      step += step * in.vibrato / 4096 * Wobble(i - in.vibratoDelay, in.vibratoPeriod) / in.vibratoPeriod;
     }
+    int64_t duty = Duty(in.wave);
+    if (in.sweep != 0) duty += in.sweep * Wobble(i, in.sweepPeriod) / in.sweepPeriod;
     const int64_t value =
-        WaveValue(in.wave, phase, noise) * Level(in, i, note.length) / 65536 * in.volume / 32767;
+        WaveValue(in.wave, phase, noise, duty) * Level(in, i, note.length) / 65536 * in.volume / 32767;
     mix.left[at] += static_cast<int32_t>(value * panL / 256);
     mix.right[at] += static_cast<int32_t>(value * panR / 256);
     phase += static_cast<uint32_t>(step);
@@ -117,30 +130,58 @@ void AddNote(Mix& mix, const Instrument& in, const Note& note, bool loop) {
   }
 }
 
-int AddScore(Mix& mix, const Instrument& in, const std::string& score, int64_t stepSamples, bool loop) {
+int AddScore(Mix& mix, const Instrument& in, const std::string& score, const Grid& grid, bool loop) {
   int64_t step = 0;
   for (const std::string& token : Tokens(score)) {
+    if (token == ",") continue;
     const int64_t steps = Steps(token);
     const std::string name = token.substr(0, token.find(':'));
     if (name != "-") {
       const int pitch = ParsePitch(name);
-      AddNote(mix, in, {step * stepSamples, steps * stepSamples - in.gap, pitch, pitch}, loop);
+      const int64_t start = grid.At(step);
+      AddNote(mix, in, {start, grid.At(step + steps) - start - in.gap, pitch, pitch}, loop);
     }
     step += steps;
   }
   return static_cast<int>(step);
 }
 
-int AddDrums(Mix& mix, const std::string& pattern, int64_t stepSamples, int volume, bool loop) {
+std::vector<int> PhraseEnds(const std::string& score) {
+  std::vector<int> ends;
+  int64_t step = 0;
+  for (const std::string& token : Tokens(score)) {
+    if (token == ",") {
+      ends.push_back(static_cast<int>(step));
+    } else {
+      step += Steps(token);
+    }
+  }
+  return ends;
+}
+
+int FirstNote(const std::string& score) {
+  int64_t step = 0;
+  for (const std::string& token : Tokens(score)) {
+    if (token == ",") continue;
+    if (token[0] != '-') return static_cast<int>(step);
+    step += Steps(token);
+  }
+  return -1;
+}
+
+int AddDrums(Mix& mix, const std::string& pattern, const Grid& grid, int volume, bool loop) {
   const Instrument kick{Wave::kTriangle, 40, 5000, 0, 400, volume, 0};
   const Instrument snare{Wave::kNoise, 40, 5500, 0, 500, volume * 3 / 5, 20};
   const Instrument snareBody{Wave::kTriangle, 40, 2500, 0, 300, volume / 2, 20};
+  const Instrument ghost{Wave::kNoise, 30, 2500, 0, 300, volume / 4, 20};
   const Instrument hat{Wave::kNoise, 20, 1200, 0, 200, volume / 4, -60};
   const Instrument openHat{Wave::kNoise, 20, 6000, 0, 600, volume / 4, -60};
+  const Instrument crash{Wave::kNoise, 20, 40000, 0, 4000, volume * 2 / 5, 40};
+  const Instrument tom{Wave::kTriangle, 40, 7000, 0, 500, volume * 4 / 5, -30};
   int step = 0;
   for (char c : pattern) {
     if (c == '|' || c == ' ' || c == '\n') continue;
-    const int64_t at = step * stepSamples;
+    const int64_t at = grid.At(step);
     switch (c) {
       case 'k':
         AddNote(mix, kick, {at, 5000, 52, 28}, loop);
@@ -149,11 +190,20 @@ int AddDrums(Mix& mix, const std::string& pattern, int64_t stepSamples, int volu
         AddNote(mix, snare, {at, 5500, 112, 112}, loop);
         AddNote(mix, snareBody, {at, 2500, 57, 50}, loop);
         break;
+      case 'g':
+        AddNote(mix, ghost, {at, 2500, 112, 112}, loop);
+        break;
       case 'h':
         AddNote(mix, hat, {at, 1200, 127, 127}, loop);
         break;
       case 'o':
         AddNote(mix, openHat, {at, 6000, 127, 127}, loop);
+        break;
+      case 'c':
+        AddNote(mix, crash, {at, 40000, 120, 116}, loop);
+        break;
+      case 't':
+        AddNote(mix, tom, {at, 7000, 50, 40}, loop);
         break;
       case '.':
         break;
@@ -198,15 +248,13 @@ void Soften(Mix& mix, bool loop) {
   }
 }
 
-std::vector<int16_t> Finish(const Mix& mix, int targetRms, int peakLimit) {
-  int64_t sumSquares = 0, peak = 1;
-  for (int64_t i = 0; i < mix.frames(); ++i) {
-    for (int64_t v : {int64_t{mix.left[i]}, int64_t{mix.right[i]}}) {
-      sumSquares += v * v;
-      peak = std::max(peak, v < 0 ? -v : v);
-    }
+std::vector<int16_t> Finish(const Mix& mix, int targetRms, int peakLimit, bool loop) {
+  const int64_t frames = mix.frames();
+  int64_t sumSquares = 0;
+  for (int64_t i = 0; i < frames; ++i) {
+    for (int64_t v : {int64_t{mix.left[i]}, int64_t{mix.right[i]}}) sumSquares += v * v;
   }
-  const int64_t meanSquare = sumSquares / (2 * std::max<int64_t>(1, mix.frames()));
+  const int64_t meanSquare = sumSquares / (2 * std::max<int64_t>(1, frames));
   int64_t lo = 0, hi = int64_t{1} << 31;
   while (lo < hi) {
     const int64_t mid = (lo + hi + 1) / 2;
@@ -216,12 +264,33 @@ std::vector<int16_t> Finish(const Mix& mix, int targetRms, int peakLimit) {
       hi = mid - 1;
   }
   const int64_t rms = std::max<int64_t>(1, lo);
-  // gain in 1/65536 steps
-  const int64_t gain = std::min(int64_t{targetRms} * 65536 / rms, int64_t{peakLimit} * 65536 / peak);
-  std::vector<int16_t> out(static_cast<size_t>(mix.frames()) * 2);
-  for (int64_t i = 0; i < mix.frames(); ++i) {
-    out[2 * i] = static_cast<int16_t>(mix.left[i] * gain / 65536);
-    out[2 * i + 1] = static_cast<int16_t>(mix.right[i] * gain / 65536);
+  // gain in 1/65536 steps, for every sample: the loudness gain, or less where a peak would pass the limit
+  const int64_t gain = int64_t{targetRms} * 65536 / rms;
+  std::vector<int64_t> gains(static_cast<size_t>(frames), gain);
+  for (int64_t i = 0; i < frames; ++i) {
+    const int64_t peak = std::max(std::abs(int64_t{mix.left[i]}), std::abs(int64_t{mix.right[i]}));
+    if (peak * gain > int64_t{peakLimit} * 65536) gains[i] = int64_t{peakLimit} * 65536 / peak;
+  }
+  // The gain may rise back by gain/kRelease a sample after a peak and must have fallen, at most
+  // gain/kAttack a sample, by the time the peak comes: two sweeps, round the loop twice for a loop.
+  constexpr int64_t kAttack = 100, kRelease = 3000;
+  const int rounds = loop ? 2 : 1;
+  for (int round = 0; round < rounds; ++round) {
+    for (int64_t i = frames - 1; i >= 0; --i) {
+      const int64_t next = i + 1 < frames ? gains[i + 1] : (loop ? gains[0] : gain);
+      gains[i] = std::min(gains[i], next + gain / kAttack);
+    }
+  }
+  for (int round = 0; round < rounds; ++round) {
+    for (int64_t i = 0; i < frames; ++i) {
+      const int64_t previous = i > 0 ? gains[i - 1] : (loop ? gains[frames - 1] : gain);
+      gains[i] = std::min(gains[i], previous + gain / kRelease);
+    }
+  }
+  std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
+  for (int64_t i = 0; i < frames; ++i) {
+    out[2 * i] = static_cast<int16_t>(mix.left[i] * gains[i] / 65536);
+    out[2 * i + 1] = static_cast<int16_t>(mix.right[i] * gains[i] / 65536);
   }
   return out;
 }

@@ -10,18 +10,31 @@ namespace sound {
 
 constexpr int kRate = 44100;
 
+// The pulse waves differ in how much of each cycle is high: 12.5 % is thin and reedy, 25 % nasal, 50 %
+// hollow.
 enum class Wave { kPulse12, kPulse25, kPulse50, kTriangle, kNoise };
 
 struct Instrument {
   Wave wave;
-  int attack;       // samples from silence to full level
-  int decay;        // samples from full level down to the sustain level
-  int sustain;      // 0 .. 256
-  int release;      // samples from the end of the note to silence
-  int volume;       // peak amplitude, 0 .. 32767
-  int pan;          // -256 (left) .. 256 (right)
-  int gap = 0;      // samples cut from the end of every note of a score, so repeated notes stay apart
-  int vibrato = 0;  // depth of the pitch wobble on held notes, in 1/4096 of the pitch
+  int attack;               // samples from silence to full level
+  int decay;                // samples from full level down to the sustain level
+  int sustain;              // 0 .. 256
+  int release;              // samples from the end of the note to silence
+  int volume;               // peak amplitude, 0 .. 32767
+  int pan;                  // -256 (left) .. 256 (right)
+  int gap = 0;              // samples cut from the end of every note of a score, so repeated notes stay apart
+  int vibrato = 0;          // depth of the pitch wobble on held notes, in 1/4096 of the pitch
+  int vibratoDelay = 6000;  // samples a note sounds before the wobble sets in
+  int vibratoPeriod = 8000;  // samples per wobble (8000: about 5.5 a second)
+  int sweep = 0;             // pulse waves: how far the high part of the cycle swings either way, in 1/256
+  int sweepPeriod = 0;       //   of a cycle, and the samples one swing takes: the moving tone of a chip lead
+};
+
+// Where the sixteenth notes of a tune fall: step n starts at sample n × 15 × 44100 / bpm, rounded down, so
+// any whole tempo keeps time exactly however long the tune runs.
+struct Grid {
+  int bpm;
+  int64_t At(int64_t step) const { return step * 15 * 44100 / bpm; }
 };
 
 struct Note {
@@ -42,13 +55,18 @@ struct Mix {
 // continues seamlessly into its own beginning; without it, the sound is cut at the end.
 void AddNote(Mix& mix, const Instrument& instrument, const Note& note, bool loop);
 
-// Adds a score written as tokens "E5:4" (note and length in steps), "-:2" (rest) or "A2" (one step);
-// '|' marks bars for the reader. Returns the number of steps the score lasts.
-int AddScore(Mix& mix, const Instrument& instrument, const std::string& score, int64_t stepSamples,
-             bool loop);
+// Adds a score written as tokens "E5:4" (note and length in sixteenths), "-:2" (rest) or "A2" (one
+// sixteenth); '|' marks bars for the reader and ',' the end of a phrase. Returns the number of steps the
+// score lasts.
+int AddScore(Mix& mix, const Instrument& instrument, const std::string& score, const Grid& grid, bool loop);
+// The steps at which the score's phrases end (its ',' marks), in order.
+std::vector<int> PhraseEnds(const std::string& score);
+// The step of the score's first note, or -1 when it has none.
+int FirstNote(const std::string& score);
 
-// Percussion, one character a step: k kick, s snare, h closed hat, o open hat, '.' nothing, '|' ignored.
-int AddDrums(Mix& mix, const std::string& pattern, int64_t stepSamples, int volume, bool loop);
+// Percussion, one character a step: k kick, s snare, g ghost snare (soft), h closed hat, o open hat,
+// c crash, t tom, '.' nothing, '|' ignored. Returns the number of steps.
+int AddDrums(Mix& mix, const std::string& pattern, const Grid& grid, int volume, bool loop);
 
 // Adds `voice` to `mix` with two echoes `delay` samples apart, each `gain`/256 of the one before.
 void AddWithEcho(Mix& mix, const Mix& voice, int64_t delay, int gain, bool loop);
@@ -57,8 +75,10 @@ void AddWithEcho(Mix& mix, const Mix& voice, int64_t delay, int gain, bool loop)
 // removes any steady offset (round the loop when `loop`).
 void Soften(Mix& mix, bool loop);
 
-// Scales the mix to the given loudness (root mean square) but never above `peakLimit`; returns the
-// interleaved 16-bit samples.
-std::vector<int16_t> Finish(const Mix& mix, int targetRms, int peakLimit);
+// Scales the mix to the given loudness (root mean square) and returns the interleaved 16-bit samples. A
+// peak that the gain would lift above `peakLimit` is held down by a limiter that lowers the gain smoothly
+// just before it and brings it back just after (round the loop when `loop`), so one loud moment does not
+// make the whole sound quieter.
+std::vector<int16_t> Finish(const Mix& mix, int targetRms, int peakLimit, bool loop);
 
 }  // namespace sound

@@ -36,6 +36,8 @@ TEST(Regeneration, MakesEveryCommittedFileByteForByte) {
 
   const fs::path source = YOKERO_SOURCE_DIR;
   std::set<std::string> made;
+  // The music's spectrograms in docs/ are made too but left out: they are computed in floating point,
+  // which need not give the same bytes on every machine.
   for (const char* folder : {"assets", "docs/assets.png", "packaging/icons"}) {
     const std::set<std::string> files = FilesUnder(out, folder);
     made.insert(files.begin(), files.end());

@@ -1,14 +1,17 @@
 // Every sound the game plays exists, decodes with the game's own decoder, lasts exactly as long as it
 // always has (the game waits for the jingle and the defeat sound, and replays count on those waits), never
-// clips, and every music loop runs into its own start without a click.
+// clips, is as loud as the others, and every music loop sounds from its first beat and runs into its own
+// start without a click.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "kit/sound_decode.h"
+#include "tests/assets/loudness.h"
 
 namespace {
 
@@ -18,6 +21,11 @@ constexpr int kMinusOneDbfs = 29204;  // 32768 × 10^(-1/20)
 // How far a loop's last sample may stand from its first: no more than a quiet waveform moves between two
 // neighbouring samples.
 constexpr int kSeamStep = 1500;
+// Every sound is heard at about this integrated loudness, give or take 1 LU.
+constexpr double kGameLoudness = -15.0;
+// A loop's first tenth of a second may be this much quieter than the whole loop: the game's window
+// listens for the first music as soon as play starts.
+constexpr double kFirstBeatDrop = 10.0;
 
 struct SoundCase {
   const char* name;
@@ -26,35 +34,52 @@ struct SoundCase {
 };
 
 const SoundCase kSoundCases[] = {
-    {"bgm.ogg", 1693440, true},    // 16 bars at 100 beats a minute
-    {"bgm2.ogg", 1344000, true},   // 16 bars at 126
-    {"bgm3.ogg", 1693440, true},   // 24 bars at 150
-    {"bgm4.ogg", 1451520, true},   // 24 bars at 175
+    {"bgm.ogg", 1114105, true},    // 12 bars at 114 beats a minute
+    {"bgm2.ogg", 1332800, true},   // 17 bars at 135
+    {"bgm3.ogg", 1270080, true},   // 18 bars at 150
+    {"bgm4.ogg", 1551581, true},   // 28 bars at 191
     {"bgm5.ogg", 1411200, true},   // 12 bars at 90
     {"pinpon.ogg", 44100, false},  // 1 s
     {"kuria.ogg", 110250, false},  // 2.5 s
     {"se.ogg", 66150, false},      // 1.5 s
 };
 
+std::vector<int16_t> Decoded(const std::string& name) {
+  std::string why;
+  const std::shared_ptr<kit::ClipSource> clip = kit::DecodeOggFile(kSounds + name, &why);
+  if (!clip) {
+    ADD_FAILURE() << name << ": " << why;
+    return {};
+  }
+  std::vector<int16_t> samples(static_cast<size_t>(clip->Frames()) * 2);
+  clip->Read(0, samples.data(), static_cast<int>(clip->Frames()));
+  return samples;
+}
+
+double RmsDb(const int16_t* samples, size_t count) {
+  double sum = 0;
+  for (size_t i = 0; i < count; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+  return 10 * std::log10(sum / static_cast<double>(count) + 1e-9);
+}
+
 class SoundFile : public testing::TestWithParam<SoundCase> {};
 
 TEST_P(SoundFile, DecodesToItsLengthWithoutClippingAndLoopsWithoutAClick) {
   const SoundCase& c = GetParam();
-  std::string why;
-  const std::shared_ptr<kit::ClipSource> clip = kit::DecodeOggFile(kSounds + c.name, &why);
-  ASSERT_TRUE(clip) << c.name << ": " << why;
-  ASSERT_EQ(clip->Frames(), c.frames) << c.name;
-  std::vector<int16_t> samples(static_cast<size_t>(c.frames) * 2);
-  clip->Read(0, samples.data(), static_cast<int>(c.frames));
+  const std::vector<int16_t> samples = Decoded(c.name);
+  ASSERT_EQ(static_cast<int64_t>(samples.size() / 2), c.frames) << c.name;
   int peak = 0;
   for (int16_t s : samples) peak = std::max(peak, std::abs(int{s}));
   EXPECT_LT(peak, kMinusOneDbfs) << c.name << " peaks above -1 dBFS";
   EXPECT_GT(peak, kMinusOneDbfs / 8) << c.name << " is nearly silent";
+  EXPECT_NEAR(loudness::Integrated(samples), kGameLoudness, 1.0) << c.name << " (LUFS)";
   if (!c.loops) return;
   const size_t last = samples.size() - 2;
   for (size_t channel = 0; channel < 2; ++channel)
     EXPECT_LE(std::abs(samples[last + channel] - samples[channel]), kSeamStep)
         << c.name << " clicks where it loops, channel " << channel;
+  EXPECT_GT(RmsDb(samples.data(), 2 * 4410), RmsDb(samples.data(), samples.size()) - kFirstBeatDrop)
+      << c.name << " starts in silence";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SoundFile, testing::ValuesIn(kSoundCases),
@@ -62,5 +87,16 @@ INSTANTIATE_TEST_SUITE_P(Table, SoundFile, testing::ValuesIn(kSoundCases),
                            std::string n = info.param.name;
                            return n.substr(0, n.find('.'));
                          });
+
+// The clear jingle comes between the last stage loop and the ending's: it must not drop below them, as
+// one sharp peak once made it do.
+TEST(Loudness, TheClearJingleIsWithinOneLuOfEveryLoop) {
+  const double jingle = loudness::Integrated(Decoded("kuria.ogg"));
+  for (const SoundCase& c : kSoundCases) {
+    if (c.loops) {
+      EXPECT_NEAR(jingle, loudness::Integrated(Decoded(c.name)), 1.0) << c.name << " (LU)";
+    }
+  }
+}
 
 }  // namespace

@@ -144,6 +144,17 @@ std::string OverChords(const std::vector<std::string>& chords, const std::string
   return out;
 }
 
+std::string OverHarmony(const Harmony& harmony, const Patterns& patterns, int lowest, int bassLowest) {
+  std::string out;
+  for (const ChordRun& run : harmony) {
+    const std::string& pattern = run.span == Span::kHalf                             ? patterns.half
+                                 : run.span == Span::kHeld && !patterns.held.empty() ? patterns.held
+                                                                                     : patterns.bar;
+    out += OverChords(run.chords, pattern, lowest, bassLowest);
+  }
+  return out;
+}
+
 std::string Times(const std::string& s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s + " ";

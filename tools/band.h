@@ -19,6 +19,22 @@ namespace sound {
 // "Gsus4", "Cmaj7", "F#m7b5", "Bbaug", "Ddim7", "Cm/G" (over a G bass) and so on.
 std::string OverChords(const std::vector<std::string>& chords, const std::string& pattern, int lowest,
                        int bassLowest);
+// How long each chord of a run lasts: a bar, half a bar, or a bar held at a cadence.
+enum class Span { kBar, kHalf, kHeld };
+struct ChordRun {
+  Span span;
+  std::vector<std::string> chords;
+};
+using Harmony = std::vector<ChordRun>;
+// What a part plays over one chord of each span; an empty `held` plays `bar`.
+struct Patterns {
+  std::string bar;
+  std::string half;
+  std::string held;
+};
+// OverChords for every run of `harmony` in turn, each with its span's pattern.
+std::string OverHarmony(const Harmony& harmony, const Patterns& patterns, int lowest, int bassLowest);
+
 // `s` `n` times over.
 std::string Times(const std::string& s, int n);
 

@@ -19,17 +19,15 @@ Song WayOut() {
       "G5:3 E5:3 C5:6 D5:2 E5:2 | A5:3 G5:3 F5:2 C5:3 E5:3 G5:2 | F5:12 -:4 , |";
   s.echoSteps = 3;
   s.echoGain = 80;
-  const std::vector<std::string> chords = {"F", "Dm7", "Bbmaj7", "C", "F", "Am", "Bb", "C", "Bb", "C"};
-  auto overAll = [&](const std::string& bar, const std::string& half, int lowest, int bassLowest) {
-    return OverChords(chords, bar, lowest, bassLowest) + OverChords({"F", "C7"}, half, lowest, bassLowest) +
-           OverChords({"F"}, bar, lowest, bassLowest);
-  };
+  const Harmony harmony = {{Span::kBar, {"F", "Dm7", "Bbmaj7", "C", "F", "Am", "Bb", "C", "Bb", "C"}},
+                           {Span::kHalf, {"F", "C7"}},
+                           {Span::kBar, {"F"}}};
   s.second = {Wave::kPulse50, 2000, 6000, 180, 4000, 4000, 50, 600};
-  s.secondScore = overAll("3:8 2:8", "3:8", 60, 0);
+  s.secondScore = OverHarmony(harmony, {"3:8 2:8", "3:8", ""}, 60, 0);
   s.bass = {Wave::kTriangle, 60, 2500, 200, 1500, 10000, 0, 500};
-  s.bassScore = overAll("R:6 F:2 O:4 F:4", "R:6 F:2", 0, 41);
+  s.bassScore = OverHarmony(harmony, {"R:6 F:2 O:4 F:4", "R:6 F:2", ""}, 0, 41);
   s.arp = {Wave::kPulse12, 40, 1800, 90, 900, 10000, 70, 300};
-  s.arpScore = overAll("1:2 2:2 3:2 4:2 3:2 2:2 1:2 2:2", "1:2 2:2 3:2 2:2", 60, 0);
+  s.arpScore = OverHarmony(harmony, {"1:2 2:2 3:2 4:2 3:2 2:2 1:2 2:2", "1:2 2:2 3:2 2:2", ""}, 60, 0);
   s.drums = Times("k...h...s...h.h.", 11) + "k...h...s.h.s.ss";
   s.drumVolume = 11000;
   return s;

@@ -21,16 +21,15 @@ Song CalmWalk() {
       "C5:3 F5:3 A5:2 G5:2 F5:2 E5:2 F5:2 | G5:6 F5:2 E5:2 D5:2 B4:4 |"
       "E5:3 G5:3 B5:2 A5:2 G5:2 E5:2 G5:2 | A5:6 G5:2 E5:4 C5:4 |"
       "F5:3 E5:3 D5:2 A4:2 D5:2 F5:2 A5:2 | G#5:6 E5:2 B4:4 G#4:4 , |";
+  const Harmony harmony = {{Span::kBar, {"Am", "F", "C", "G"}},
+                           {Span::kHalf, {"Dm7", "E7"}},
+                           {Span::kHeld, {"Am"}},
+                           {Span::kBar, {"F", "G", "Em7", "Am", "Dm", "E7"}}};
   s.bass = {Wave::kTriangle, 60, 2500, 200, 1500, 11000, 0, 500};
-  s.bassScore = OverChords({"Am", "F", "C", "G"}, "R:3 R:3 F:2 O:4 F:4", 0, 40) +
-                OverChords({"Dm7", "E7"}, "R:3 R:3 F:2", 0, 40) + OverChords({"Am"}, "R:16", 0, 40) +
-                OverChords({"F", "G", "Em7", "Am", "Dm"}, "R:3 R:3 F:2 O:4 F:4", 0, 40) +
-                OverChords({"E7"}, "R:3 R:3 F:2 O:2 F:2 R:4", 0, 40);
+  s.bassScore = OverHarmony(harmony, {"R:3 R:3 F:2 O:4 F:4", "R:3 R:3 F:2", "R:16"}, 0, 40);
   s.arp = {Wave::kPulse12, 40, 1800, 90, 900, 11000, 70, 300};
-  s.arpScore = OverChords({"Am", "F", "C", "G"}, "1:2 2:2 3:2 4:2 3:2 2:2 1:2 2:2", 57, 0) +
-               OverChords({"Dm7", "E7"}, "1:2 2:2 3:2 4:2", 57, 0) +
-               OverChords({"Am"}, "1:2 2:2 3:2 4:10", 57, 0) +
-               OverChords({"F", "G", "Em7", "Am", "Dm", "E7"}, "1:2 2:2 3:2 4:2 3:2 2:2 1:2 2:2", 57, 0);
+  s.arpScore =
+      OverHarmony(harmony, {"1:2 2:2 3:2 4:2 3:2 2:2 1:2 2:2", "1:2 2:2 3:2 4:2", "1:2 2:2 3:2 4:10"}, 57, 0);
   const std::string walk = "k...h.k.s...h..g";
   s.drums = Times(walk, 5) + "k...h...s...h..." + Times("k...h.k.s...h.h.", 5) + "k...h.k.s.g.s.gs";
   s.drumVolume = 11000;
@@ -59,17 +58,17 @@ Song SomethingComing() {
       "Bb5:3 A5:3 G5:2 D5:2 G5:2 A5:2 Bb5:2 | A5:3 F5:3 D5:2 F5:2 A5:2 D6:4 |"
       "C6:3 Bb5:3 G5:2 Eb5:4 G5:4 | A5:8 G5:2 E5:2 C#5:2 A4:2 , |";
   s.echoGain = 80;
+  // Over a D pedal until the melody lands, then the chords move.
+  const Harmony pedal = {{Span::kBar, {"Dm", "Dm", "Bb/D", "Gm/D", "A7/C#", "Dm", "Bb/D"}},
+                         {Span::kHalf, {"Eb/D", "A7/C#"}},
+                         {Span::kBar, {"Dm"}}};
+  const Harmony moving = {{Span::kBar, {"Gm", "Dm/F", "Eb", "A7", "Gm", "Dm/F", "Eb", "A7"}}};
   s.bass = {Wave::kTriangle, 40, 2000, 200, 1000, 9600, 0, 400};
-  const std::string gallop = "R:2 R:1 R:1 R:2 R:2 O:2 R:2 F:2 R:2";
-  s.bassScore = OverChords({"Dm", "Dm", "Bb/D", "Gm/D", "A7/C#", "Dm", "Bb/D"}, gallop, 0, 38) +
-                OverChords({"Eb/D", "A7/C#"}, "R:2 R:1 R:1 R:2 F:2", 0, 38) +
-                OverChords({"Dm", "Gm", "Dm/F", "Eb", "A7", "Gm", "Dm/F", "Eb", "A7"}, gallop, 0, 38);
+  const Patterns gallop = {"R:2 R:1 R:1 R:2 R:2 O:2 R:2 F:2 R:2", "R:2 R:1 R:1 R:2 F:2", ""};
+  s.bassScore = OverHarmony(pedal, gallop, 0, 38) + OverHarmony(moving, gallop, 0, 38);
   s.arp = {Wave::kPulse12, 30, 1500, 80, 700, 8200, 70, 200};
-  s.arpScore =
-      OverChords({"Dm", "Dm", "Bb/D", "Gm/D", "A7/C#", "Dm", "Bb/D"}, Times("1:1 2:1 3:1 2:1", 4), 62, 0) +
-      OverChords({"Eb", "A7"}, Times("1:1 2:1 3:1 2:1", 2), 62, 0) +
-      OverChords({"Dm", "Gm", "Dm/F", "Eb", "A7", "Gm", "Dm/F", "Eb", "A7"}, Times("1:1 2:1 3:1 4:1", 4), 62,
-                 0);
+  s.arpScore = OverHarmony(pedal, {Times("1:1 2:1 3:1 2:1", 4), Times("1:1 2:1 3:1 2:1", 2), ""}, 62, 0) +
+               OverHarmony(moving, {Times("1:1 2:1 3:1 4:1", 4), "", ""}, 62, 0);
   const std::string beat = "k.h.s.hkh.k.s.h.", fill = "k.h.s.hkh.k.s.ss";
   // A crash where the melody lands in bar 9; the roll that leads round is at the loop's end.
   s.drums = "k..hk..hk..hk.hh" + Times(beat, 3) + fill + Times(beat, 3) + "c.h.s.hkh.k.s.h." +

@@ -26,21 +26,16 @@ Song PoweredUp() {
       "E6:3 D6:3 C6:2 G5:2 C6:2 E6:4 | D#6:4 B5:4 F#5:4 D#5:4 , |";
   s.echoSteps = 2;
   s.echoGain = 60;
-  const std::vector<std::string> first = {"Em", "C", "Am", "B7", "Em", "Bb", "C", "B7"};
-  const std::vector<std::string> second = {"Am", "Em", "F", "B7", "Am", "Em", "C", "B7"};
-  auto overAll = [&](const std::string& bar, const std::string& half, const std::string& held, int lowest,
-                     int bassLowest) {
-    return OverChords(first, bar, lowest, bassLowest) + OverChords({"F", "B7"}, half, lowest, bassLowest) +
-           OverChords({"Em"}, held, lowest, bassLowest) + OverChords(second, bar, lowest, bassLowest);
-  };
+  const Harmony harmony = {{Span::kBar, {"Em", "C", "Am", "B7", "Em", "Bb", "C", "B7"}},
+                           {Span::kHalf, {"F", "B7"}},
+                           {Span::kHeld, {"Em"}},
+                           {Span::kBar, {"Am", "Em", "F", "B7", "Am", "Em", "C", "B7"}}};
   s.second = {Wave::kPulse25, 40, 1500, 120, 1200, 5000, 60, 300};
-  s.secondScore = overAll("-:2 2:2 -:1 3:3 -:2 2:2 3:2 -:2", "-:2 2:2 -:1 3:3", "2:16", 64, 0);
+  s.secondScore = OverHarmony(harmony, {"-:2 2:2 -:1 3:3 -:2 2:2 3:2 -:2", "-:2 2:2 -:1 3:3", "2:16"}, 64, 0);
   s.bass = {Wave::kTriangle, 40, 2000, 200, 1000, 6800, 0, 400};
-  const std::string octaves = "R:2 O:2 R:2 O:2 R:2 O:2 F:2 O:2";
-  s.bassScore = overAll(octaves, "R:2 O:2 R:2 O:2", octaves, 0, 40);
+  s.bassScore = OverHarmony(harmony, {"R:2 O:2 R:2 O:2 R:2 O:2 F:2 O:2", "R:2 O:2 R:2 O:2", ""}, 0, 40);
   s.arp = {Wave::kPulse12, 30, 1200, 80, 600, 6700, 70, 200};
-  s.arpScore =
-      overAll(Times("1:1 2:1 3:1 4:1", 4), Times("1:1 2:1 3:1 4:1", 2), Times("1:1 2:1 3:1 4:1", 4), 59, 0);
+  s.arpScore = OverHarmony(harmony, {Times("1:1 2:1 3:1 4:1", 4), Times("1:1 2:1 3:1 4:1", 2), ""}, 59, 0);
   const std::string beat = "k.h.s.h.k.kks.h.", drive = "k.hhs.hhk.kks.hh";
   s.drums = Times(beat, 3) + "k.h.s.h.k.kks.ss" + Times(beat, 3) + "k.h.s.h.s.ssssss" + "k.h.s.h.k.h.s.ss" +
             "c.h.s.h.k.h.s.h." + Times(drive, 3) + "k.hhs.hhk.kks.ss" + Times(drive, 3) + "k.h.s.h.s.ssssss";
@@ -78,23 +73,19 @@ Song LastStretch() {
   s.echoGain = 60;
   // Bars 13 and 14 hold G, whose chord has both notes of the chime that sounds over them (the
   // rescue's, 950 ticks after this loop starts).
-  const std::vector<std::string> toTheTurn = {"Cm",    "Ab", "Fm",     "G7", "Dm", "Bb", "Gm", "A7", "Eb",
-                                              "Edim7", "Fm", "F#dim7", "G",  "G7", "Ab", "Bb", "C",  "F"};
-  const std::vector<std::string> afterTheGate = {"Cm", "Ab", "Bb", "G", "Cm", "Ab", "Fm", "G7"};
-  auto overAll = [&](const std::string& bar, const std::string& half, const std::string& held, int lowest,
-                     int bassLowest) {
-    return OverChords(toTheTurn, bar, lowest, bassLowest) +
-           OverChords({"Ab", "Bb"}, half, lowest, bassLowest) + OverChords({"C"}, held, lowest, bassLowest) +
-           OverChords(afterTheGate, bar, lowest, bassLowest);
-  };
+  const Harmony harmony = {{Span::kBar,
+                            {"Cm", "Ab", "Fm", "G7", "Dm", "Bb", "Gm", "A7", "Eb", "Edim7", "Fm", "F#dim7",
+                             "G", "G7", "Ab", "Bb", "C", "F"}},
+                           {Span::kHalf, {"Ab", "Bb"}},
+                           {Span::kHeld, {"C"}},
+                           {Span::kBar, {"Cm", "Ab", "Bb", "G", "Cm", "Ab", "Fm", "G7"}}};
   s.second = {Wave::kPulse50, 40, 1500, 110, 1200, 6300, 60, 300};
-  s.secondScore = overAll("2:2 -:1 3:3 -:2 2:2 -:1 3:3 -:2", "2:2 -:1 3:3 -:2", "3:16", 60, 0);
+  s.secondScore = OverHarmony(harmony, {"2:2 -:1 3:3 -:2 2:2 -:1 3:3 -:2", "2:2 -:1 3:3 -:2", "3:16"}, 60, 0);
   s.bass = {Wave::kTriangle, 40, 2000, 200, 900, 9300, 0, 300};
-  const std::string octaves = "R:2 O:2 R:2 O:2 R:2 O:2 R:2 O:2";
-  s.bassScore = overAll(octaves, "R:2 O:2 R:2 O:2", octaves, 0, 36);
+  s.bassScore = OverHarmony(harmony, {"R:2 O:2 R:2 O:2 R:2 O:2 R:2 O:2", "R:2 O:2 R:2 O:2", ""}, 0, 36);
   s.arp = {Wave::kPulse12, 30, 1000, 80, 500, 8700, 70, 150};
   const std::string upDown = "1:1 2:1 3:1 4:1 3:1 2:1 1:1 2:1";
-  s.arpScore = overAll(Times(upDown, 2), upDown, Times(upDown, 2), 60, 0);
+  s.arpScore = OverHarmony(harmony, {Times(upDown, 2), upDown, ""}, 60, 0);
   const std::string crash = "c.hhs.hhk.khs.hh", beat = "k.hhs.hhk.khs.hh", fill = "k.hhs.hhk.khs.ss",
                     roll = "k.hhs.hhs.ssssss";
   s.drums = crash + Times(beat, 2) + fill + crash + Times(beat, 2) + fill + crash + Times(beat, 2) + roll +

@@ -13,7 +13,7 @@ constexpr int64_t kDefeatFrames = 66150;        // 1.5 s
 constexpr int kEffectRms = 4600;
 // The chime and the jingle sound between and after the music loops, and as loud as they are.
 constexpr int kChimeRms = 4100;
-constexpr int kJingleRms = 3870;
+constexpr int kJingleRms = 3670;
 constexpr int kEffectPeak = 20000;
 
 std::vector<int16_t> Chime() {
@@ -31,15 +31,16 @@ std::vector<int16_t> Chime() {
 
 std::vector<int16_t> ClearJingle() {
   // 150 beats a minute: 25 sixteenths are the jingle's 2.5 s. A run up, a turn, and lead and bass land
-  // together on C on the second downbeat with the kick and a crash, and ring out for the last 0.9 s.
+  // together on C on the second downbeat with the kick and a crash, and ring away to silence before the
+  // end.
   const Grid grid{150};
   Mix mix(kClearJingleFrames);
-  const Instrument lead{Wave::kPulse25, 60, 3000, 190, 9000, 9000, -40, 300, 24, 6000, 7000};
-  const Instrument harmony{Wave::kPulse12, 60, 3000, 150, 9000, 6000, 50, 300};
-  const Instrument bass{Wave::kTriangle, 60, 3000, 210, 9000, 11000, 0, 300};
-  AddScore(mix, lead, "C5 E5 G5 C6:2 G5 C6 E6:3 D6 C6 D6:2 B5:2 C6:9", grid, false);
-  AddScore(mix, harmony, "-:3 E5:2 -:1 G5:3 F5:2 A5:2 G5:3 E5:9", grid, false);
-  AddScore(mix, bass, "C3:4 E3:2 G3:3 F3:4 G3:3 C3:9", grid, false);
+  const Instrument lead{Wave::kPulse25, 60, 16000, 120, 12000, 9000, -40, 300, 24, 6000, 7000};
+  const Instrument harmony{Wave::kPulse12, 60, 16000, 100, 12000, 6000, 50, 300};
+  const Instrument bass{Wave::kTriangle, 60, 16000, 150, 12000, 11000, 0, 300};
+  AddScore(mix, lead, "C5 E5 G5 C6:2 G5 C6 E6:3 D6 C6 D6:2 B5:2 C6:5 -:4", grid, false);
+  AddScore(mix, harmony, "-:3 E5:2 -:1 G5:3 F5:2 A5:2 G5:3 E5:5 -:4", grid, false);
+  AddScore(mix, bass, "C3:4 E3:2 G3:3 F3:4 G3:3 C3:5 -:4", grid, false);
   AddDrums(mix,
            "k.h.k.h.s.hhk.ss"
            "c........",

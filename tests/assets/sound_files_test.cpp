@@ -1,7 +1,7 @@
 // Every sound the game plays exists, decodes with the game's own decoder, lasts exactly as long as it
 // always has (the game waits for the jingle and the defeat sound, and replays count on those waits), never
-// clips, is as loud as the others, and every music loop sounds from its first beat and runs into its own
-// start without a click.
+// clips, is as loud as the others, and dies away by its end; every music loop sounds from its first beat
+// and runs into its own start without a click.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,6 +26,9 @@ constexpr double kGameLoudness = -15.0;
 // A loop's first tenth of a second may be this much quieter than the whole loop: the game's window
 // listens for the first music as soon as play starts.
 constexpr double kFirstBeatDrop = 10.0;
+// A sound that plays once has died away by its last hundredth of a second: at least this much under
+// its whole, or it ends with a cut.
+constexpr double kEndingDrop = 30.0;
 
 struct SoundCase {
   const char* name;
@@ -73,13 +76,17 @@ TEST_P(SoundFile, DecodesToItsLengthWithoutClippingAndLoopsWithoutAClick) {
   EXPECT_LT(peak, kMinusOneDbfs) << c.name << " peaks above -1 dBFS";
   EXPECT_GT(peak, kMinusOneDbfs / 8) << c.name << " is nearly silent";
   EXPECT_NEAR(loudness::Integrated(samples), kGameLoudness, 1.0) << c.name << " (LUFS)";
-  if (!c.loops) return;
+  const double whole = RmsDb(samples.data(), samples.size());
+  if (!c.loops) {
+    EXPECT_LT(RmsDb(samples.data() + samples.size() - 2 * 441, 2 * 441), whole - kEndingDrop)
+        << c.name << " ends with a cut";
+    return;
+  }
   const size_t last = samples.size() - 2;
   for (size_t channel = 0; channel < 2; ++channel)
     EXPECT_LE(std::abs(samples[last + channel] - samples[channel]), kSeamStep)
         << c.name << " clicks where it loops, channel " << channel;
-  EXPECT_GT(RmsDb(samples.data(), 2 * 4410), RmsDb(samples.data(), samples.size()) - kFirstBeatDrop)
-      << c.name << " starts in silence";
+  EXPECT_GT(RmsDb(samples.data(), 2 * 4410), whole - kFirstBeatDrop) << c.name << " starts in silence";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SoundFile, testing::ValuesIn(kSoundCases),

@@ -110,12 +110,14 @@ void AddNote(Mix& mix, const Instrument& in, const Note& note, bool loop) {
     }
     const int64_t t = std::min(i, note.length);
     int64_t step = note.length > 0 ? startStep + (endStep - startStep) * t / note.length : startStep;
-    if (in.vibrato != 0 && i > in.vibratoDelay) {
+    if (in.vibrato != 0 && in.vibratoPeriod > 0 && i > in.vibratoDelay) {
       // A triangle wobble that sets in once the note has sounded a while.
       step += step * in.vibrato / 4096 * Wobble(i - in.vibratoDelay, in.vibratoPeriod) / in.vibratoPeriod;
     }
     int64_t duty = Duty(in.wave);
-    if (in.sweep != 0) duty += in.sweep * Wobble(i, in.sweepPeriod) / in.sweepPeriod;
+    if (in.sweep != 0 && in.sweepPeriod > 0) {
+      duty = std::clamp<int64_t>(duty + in.sweep * Wobble(i, in.sweepPeriod) / in.sweepPeriod, 1, 255);
+    }
     const int64_t value =
         WaveValue(in.wave, phase, noise, duty) * Level(in, i, note.length) / 65536 * in.volume / 32767;
     mix.left[at] += static_cast<int32_t>(value * panL / 256);
@@ -177,7 +179,6 @@ int AddDrums(Mix& mix, const std::string& pattern, const Grid& grid, int volume,
   const Instrument hat{Wave::kNoise, 20, 1200, 0, 200, volume / 4, -60};
   const Instrument openHat{Wave::kNoise, 20, 6000, 0, 600, volume / 4, -60};
   const Instrument crash{Wave::kNoise, 20, 40000, 0, 4000, volume * 2 / 5, 40};
-  const Instrument tom{Wave::kTriangle, 40, 7000, 0, 500, volume * 4 / 5, -30};
   int step = 0;
   for (char c : pattern) {
     if (c == '|' || c == ' ' || c == '\n') continue;
@@ -201,9 +202,6 @@ int AddDrums(Mix& mix, const std::string& pattern, const Grid& grid, int volume,
         break;
       case 'c':
         AddNote(mix, crash, {at, 40000, 120, 116}, loop);
-        break;
-      case 't':
-        AddNote(mix, tom, {at, 7000, 50, 40}, loop);
         break;
       case '.':
         break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <numbers>
 #include <string>
 
 #include "tools/heard_window.h"
@@ -50,8 +51,8 @@ std::vector<std::vector<double>> BandPower(const std::vector<int16_t>& interleav
   for (int note = 0; note < kNotes; ++note) {
     const double hz = 440.0 * std::pow(2.0, (kLowestNote + note - 69) / 12.0);
     const double width = hz * (std::pow(2.0, 1 / 12.0) - 1);
-    const double radius = std::exp(-M_PI * width / 44100);
-    const std::complex<double> pole = std::polar(radius, 2 * M_PI * hz / 44100);
+    const double radius = std::exp(-std::numbers::pi * width / 44100);
+    const std::complex<double> pole = std::polar(radius, 2 * std::numbers::pi * hz / 44100);
     const double scale = (1 - radius) * (1 - radius);
     std::complex<double> y = 0;
     for (int64_t i = frames - warmUp; i < frames; ++i) y = y * pole + static_cast<double>(mono[i]);

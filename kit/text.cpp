@@ -1,7 +1,6 @@
 #include "kit/text.h"
 
 #include <SDL.h>
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -28,27 +27,6 @@ struct Glyph {
   int advance = 0;            // in whole pixels
   std::vector<uint8_t> bits;  // one byte per pixel, 1 = ink
 };
-
-std::string FindFontFile() {
-  if (!FcInit()) return {};
-  std::string found;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("IPAGothic:lang=ja:spacing=mono"));
-  if (pattern) {
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcChar8* file = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-      found = reinterpret_cast<const char*>(file);
-    }
-    if (match) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-  }
-  // The path is all the kit keeps; fontconfig's configuration is released now, or part of it is lost.
-  FcFini();
-  return found;
-}
 
 }  // namespace
 

@@ -17,7 +17,7 @@ class TextRenderer {
   TextRenderer(const TextRenderer&) = delete;
   TextRenderer& operator=(const TextRenderer&) = delete;
 
-  // Finds the font through fontconfig on first use. False (after one warning naming the package to
+  // Finds the font (FindFontFile) on first use. False (after one warning naming the package to
   // install) when no font with the game's Japanese glyphs is there; labels are then not drawn.
   bool Ready();
   // Draws UTF-8 `text` with its top-left corner at (x, y) in colour 0x..RRGGBB, clipped to `target`
@@ -31,6 +31,10 @@ class TextRenderer {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// The font file the labels use, or empty when there is none: fontconfig's Japanese gothic on the
+// desktop (font_lookup.cpp), the file that comes with the page on the web (web_backend.cpp).
+std::string FindFontFile();
 
 // Decodes UTF-8 one code point at a time; malformed bytes give U+FFFD and are skipped one by one.
 char32_t NextCodePoint(const char*& cursor);

@@ -1,0 +1,340 @@
+// The page in a browser, in place of the desktop window: the canvas, the browser's animation frames, the
+// page's keyboard and sound, its visibility. One copy per page, no display to look for, and
+// the font comes with the page. The game runs on the page's one thread: every wait below hands the
+// browser its turn (the program is built with Asyncify), and the sound is mixed when the page asks.
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <ctime>
+#include <string>
+
+#include "kit/animation_frame_pacer.h"
+#include "kit/backend.h"
+#include "kit/keymap.h"
+#include "kit/mixer.h"
+#include "kit/warn.h"
+
+namespace kit {
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+// The page mixes its sound on the same thread as the game, so a larger buffer rides out a busy frame.
+constexpr int kAudioFrames = 2048;
+// How often a waiting play looks at its voice, and a hidden page at its visibility.
+constexpr int kVoicePollMs = 5;
+constexpr int kInactivePollMs = 50;
+// Where the page's preloaded files put the font.
+constexpr const char* kFontFile = "/font/ipag.ttf";
+
+// Resolves at the browser's next animation frame with its time stamp in ms, or with -1 when the page is
+// or becomes hidden: a hidden page gets no animation frames, and the game must see it go inactive.
+EM_ASYNC_JS(double, NextAnimationFrame, (), {
+  if (document.hidden) return -1;
+  return await new Promise((resolve) = > {
+    let frame = 0;
+    const done = (time) = > {
+      document.removeEventListener('visibilitychange', hidden);
+      resolve(time);
+    };
+    const hidden = () = > {
+      cancelAnimationFrame(frame);
+      done(-1);
+    };
+    document.addEventListener('visibilitychange', hidden);
+    frame = requestAnimationFrame(done);
+  });
+});
+
+// The page's sound runs only once the browser lets it (after the first key, by its autoplay rule).
+EM_JS(int, PageSoundRunning, (), {
+  const sdl = Module['SDL2'];
+  return sdl && sdl.audioContext && sdl.audioContext.state == = 'running' ? 1 : 0;
+});
+
+// Tells the page each presented frame: how many so far and the milliseconds the game worked on the last.
+EM_JS(void, TellPagePresented, (double frames, double workMs), {
+  if (Module['onFramePresented']) Module['onFramePresented'](frames, workMs);
+});
+
+class WebBackend final : public Backend {
+ public:
+  ~WebBackend() override { Close(); }
+
+  int Open(Mixer& mixer) override;
+  void Close() override;
+  int Present(SDL_Surface* frame) override;
+  int Pump() override;
+  int ReadKeys(unsigned char keys[256]) override;
+  void WaitWhileInactive() override;
+  void Sleep(int milliseconds) override;
+  int64_t CalendarSeconds() override { return static_cast<int64_t>(std::time(nullptr)); }
+  void WaitForVoice(Mixer& mixer, int64_t voice) override;
+
+ private:
+  void OpenAudio();
+  void Handle(const SDL_Event& event);
+  void HandlePending();
+  void HoldWhileInactive();
+  void AdvanceClockMixer();
+  void WaitForTick();
+  bool Active() const { return visible_ && focused_; }
+  static void AudioCallback(void* mixer, Uint8* stream, int bytes);
+
+  Mixer* mixer_ = nullptr;
+  bool sdlUp_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* canvas_ = nullptr;
+  AnimationFramePacer pacer_;
+  KeyLatch keys_;
+  bool closed_ = false;
+  bool visible_ = true;
+  bool focused_ = true;
+  bool audioTried_ = false;
+  SDL_AudioDeviceID audio_ = 0;
+  // Until the page's sound runs, the mixer is pulled by the clock, so clips last their length.
+  double clockStart_ = 0;
+  int64_t clockFrames_ = 0;
+  double presented_ = 0;
+  double workStart_ = 0;
+};
+
+int WebBackend::Open(Mixer& mixer) {
+  mixer_ = &mixer;
+  // SDL would otherwise hand the browser its turn inside every window update and delay: the waits here
+  // do that, once per frame.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    WarnOnce("open", std::string("cannot open the canvas: ") + SDL_GetError());
+    Close();
+    return -1;
+  }
+  sdlUp_ = true;
+  window_ = SDL_CreateWindow("Yokero", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight, 0);
+  canvas_ = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+  if (!canvas_) {
+    WarnOnce("open", std::string("cannot draw on the canvas: ") + SDL_GetError());
+    Close();
+    return -1;
+  }
+  // Space and the letters are game keys here, not typing: the page must not scroll or type with them.
+  SDL_StopTextInput();
+  closed_ = false;
+  visible_ = focused_ = true;
+  keys_.Reset();
+  pacer_.Restart();
+  clockStart_ = emscripten_get_now();
+  clockFrames_ = 0;
+  workStart_ = clockStart_;
+  return 0;
+}
+
+// The browser lets a page start its sound only after the player has pressed something, so the device
+// opens at the first key. A page without sound plays silently, its clips still lasting their length.
+void WebBackend::OpenAudio() {
+  audioTried_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    WarnOnce("audio", std::string("no sound (") + SDL_GetError() + "); playing silently");
+    return;
+  }
+  SDL_AudioSpec want{};
+  want.freq = kMixRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = kMixChannels;
+  want.samples = kAudioFrames;
+  want.callback = &WebBackend::AudioCallback;
+  want.userdata = mixer_;
+  SDL_AudioSpec have{};
+  audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (audio_ == 0) {
+    WarnOnce("audio", std::string("no sound (") + SDL_GetError() + "); playing silently");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  SDL_PauseAudioDevice(audio_, 0);
+}
+
+void WebBackend::AudioCallback(void* mixer, Uint8* stream, int bytes) {
+  static_cast<Mixer*>(mixer)->Mix(reinterpret_cast<int16_t*>(stream),
+                                  bytes / static_cast<int>(sizeof(int16_t) * kMixChannels));
+}
+
+void WebBackend::Close() {
+  if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+  audio_ = 0;
+  canvas_ = nullptr;  // the window owns it
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (sdlUp_) SDL_Quit();
+  sdlUp_ = false;
+  if (mixer_) mixer_->SetPaused(false);
+  mixer_ = nullptr;
+  closed_ = true;
+}
+
+void WebBackend::AdvanceClockMixer() {
+  if (!mixer_) return;
+  const double now = emscripten_get_now();
+  if (audio_ != 0 && PageSoundRunning()) {
+    // The page pulls the mixer itself; the clock takes over from here should it stop.
+    clockStart_ = now;
+    clockFrames_ = 0;
+    return;
+  }
+  const auto frames = static_cast<int64_t>((now - clockStart_) * kMixRate / 1000.0);
+  if (frames > clockFrames_) mixer_->Advance(frames - clockFrames_);
+  clockFrames_ = frames;
+}
+
+void WebBackend::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          closed_ = true;
+          break;
+        case SDL_WINDOWEVENT_HIDDEN:
+          visible_ = false;
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+          visible_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+      if (!audioTried_) OpenAudio();
+      keys_.KeyDown(DirectInputCode(event.key.keysym.scancode), event.key.repeat != 0);
+      break;
+    case SDL_KEYUP:
+      keys_.KeyUp(DirectInputCode(event.key.keysym.scancode));
+      break;
+    default:
+      break;
+  }
+}
+
+void WebBackend::HandlePending() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Handle(event);
+}
+
+// Holds the game while the page is hidden or has lost the focus: its sound pauses, and pacing starts
+// afresh afterwards, without catching up the lost frames.
+void WebBackend::HoldWhileInactive() {
+  if (Active() || closed_) return;
+  const bool wasPaused = mixer_->Paused();
+  AdvanceClockMixer();
+  mixer_->SetPaused(true);
+  while (!Active() && !closed_) {
+    emscripten_sleep(kInactivePollMs);
+    HandlePending();
+  }
+  // The time spent inactive passes while paused, so a clock-pulled mixer does not skip ahead afterwards.
+  AdvanceClockMixer();
+  mixer_->SetPaused(wasPaused);
+  pacer_.Restart();
+}
+
+// Waits for the animation frame that is due for the next tick. The canvas shows what was drawn at the
+// browser's next paint, which follows that frame.
+void WebBackend::WaitForTick() {
+  for (;;) {
+    const double now = NextAnimationFrame();
+    if (now < 0) {
+      // Hidden: the next message pump sees it and holds the game.
+      pacer_.Restart();
+      break;
+    }
+    if (pacer_.Due(now)) break;
+  }
+  workStart_ = emscripten_get_now();
+}
+
+// Copies the 0xAARRGGBB frame to the canvas's surface, whose bytes are R, G, B and a spare one. SDL's
+// own converter does the same, but pixel by pixel through its general path, which costs several times
+// more on the page.
+bool CopyToCanvas(const SDL_Surface* frame, SDL_Surface* canvas) {
+  if (canvas->format->format != SDL_PIXELFORMAT_XBGR8888 || canvas->w != frame->w || canvas->h != frame->h) {
+    return SDL_BlitSurface(const_cast<SDL_Surface*>(frame), nullptr, canvas, nullptr) == 0;
+  }
+  for (int y = 0; y < frame->h; ++y) {
+    const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(frame->pixels) +
+                                                         static_cast<ptrdiff_t>(y) * frame->pitch);
+    auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(canvas->pixels) +
+                                           static_cast<ptrdiff_t>(y) * canvas->pitch);
+    for (int x = 0; x < frame->w; ++x) {
+      const uint32_t p = from[x];
+      to[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+    }
+  }
+  return true;
+}
+
+int WebBackend::Present(SDL_Surface* frame) {
+  if (closed_ || !canvas_ || !frame) return -1;
+  AdvanceClockMixer();
+  if (!CopyToCanvas(frame, canvas_) || SDL_UpdateWindowSurface(window_) != 0) return -1;
+  presented_ += 1;
+  TellPagePresented(presented_, emscripten_get_now() - workStart_);
+  WaitForTick();
+  return 0;
+}
+
+int WebBackend::Pump() {
+  if (closed_ || !window_) return -1;
+  AdvanceClockMixer();
+  HandlePending();
+  HoldWhileInactive();
+  return closed_ ? -1 : 0;
+}
+
+int WebBackend::ReadKeys(unsigned char keys[256]) {
+  if (closed_ || !window_) return -1;
+  HandlePending();
+  HoldWhileInactive();
+  if (closed_) return -1;
+  keys_.Read(keys);
+  return 0;
+}
+
+void WebBackend::WaitWhileInactive() {
+  if (closed_ || !window_) return;
+  // Every play passes here first: time that went by must reach a clock-pulled mixer before a new voice
+  // starts, or the new voice would lose it from its length.
+  AdvanceClockMixer();
+  HandlePending();
+  HoldWhileInactive();
+}
+
+void WebBackend::Sleep(int milliseconds) {
+  if (milliseconds > 0) emscripten_sleep(static_cast<unsigned>(milliseconds));
+}
+
+void WebBackend::WaitForVoice(Mixer& mixer, int64_t voice) {
+  while (!closed_ && window_) {
+    AdvanceClockMixer();
+    if (!mixer.VoiceActive(voice)) return;
+    emscripten_sleep(kVoicePollMs);
+    HandlePending();
+    HoldWhileInactive();
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWindowBackend() { return std::make_unique<WebBackend>(); }
+
+std::string FindFontFile() { return kFontFile; }
+
+}  // namespace kit

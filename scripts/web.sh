@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Yokero in the browser: the same game built for WebAssembly with Debian's emscripten.
+#
+#   scripts/web.sh build          the libraries (once, cached outside the checkout; see web_libs.sh) and
+#                                 the game, into build-web/: index.html, yokero.js, yokero.wasm, yokero.data
+#   scripts/web.sh serve [PORT]   builds, then serves build-web/ on 127.0.0.1 (default port 8016; 0 picks
+#                                 a free one) and prints the address
+#   scripts/web.sh test           builds, then plays the page in a headless Chromium (tests/web/)
+#
+# Needs the Debian packages in YOKERO_WEB_PACKAGES (scripts/packages.sh).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$root/build-web
+. "$root/scripts/web_libs.sh"
+
+build() {
+  web_emsdk_env
+  web_libs_ensure
+  local cmake_dir=$out/cmake font
+  mkdir -p "$cmake_dir"
+  # The page carries the font the desktop game finds, so a label is drawn the same on both.
+  local pattern='IPAGothic:lang=ja:spacing=mono'
+  if ! fc-match -f '%{family}' "$pattern" | grep -q IPAGothic; then
+    echo "web: the Japanese gothic is missing (install fonts-ipafont-gothic)" >&2
+    return 1
+  fi
+  font=$(fc-match -f '%{file}' "$pattern")
+  /usr/bin/python3 "$root/web/subset_font.py" "$font" "$cmake_dir/ipag.ttf" "$root"
+  # Configured once per set of libraries; later builds let CMake notice its own changes.
+  if [ "$(cat "$cmake_dir/prefix" 2>/dev/null)" != "$WEB_PREFIX" ]; then
+    # pkg-config sees the prefix alone: the machine's own libraries are not for WebAssembly. The prefix
+    # lies outside emscripten's sysroot, so the libraries it names are looked for where they are.
+    PKG_CONFIG_LIBDIR=$WEB_PREFIX/lib/pkgconfig PKG_CONFIG_PATH='' emcmake cmake -S "$root" -B "$cmake_dir" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=BOTH -DYOKERO_TESTS=OFF \
+      -DYOKERO_WEB_FONT="$cmake_dir/ipag.ttf" >/dev/null
+    echo "$WEB_PREFIX" >"$cmake_dir/prefix"
+  fi
+  cmake --build "$cmake_dir" -j"$(nproc)" --target yokero
+  cp "$cmake_dir"/web/yokero.{js,wasm,data} "$out/"
+  cp "$root/web/index.html" "$out/"
+  local f
+  for f in index.html yokero.js yokero.wasm yokero.data; do
+    printf 'web: %-12s %9d bytes\n' "$f" "$(stat -c %s "$out/$f")" >&2
+  done
+}
+
+serve() {
+  local port=${1:-8016}
+  build
+  echo "web: serving build-web/ at http://127.0.0.1:$port/ (Ctrl+C stops)" >&2
+  # Only this machine can reach it, and only the built page is served.
+  exec python3 -u -m http.server "$port" --bind 127.0.0.1 --directory "$out"
+}
+
+browser_test() {
+  build
+  (cd "$root" && [ -d node_modules ] && [ node_modules/.package-lock.json -nt package-lock.json ] ||
+    PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+  local sim=${YOKERO_SIM:-$root/build-test/app/yokero-sim}
+  YOKERO_SIM=$sim node "$root/tests/web/browser_test.mjs"
+}
+
+case "${1:-}" in
+  build) build ;;
+  serve) serve "${2:-}" ;;
+  test) browser_test ;;
+  *)
+    sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//' >&2
+    exit 2
+    ;;
+esac

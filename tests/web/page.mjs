@@ -1,0 +1,65 @@
+// What the browser tests and the web benchmark share: the page served by `scripts/web.sh serve`, a
+// headless Chromium, and reading the canvas.
+import { spawn } from 'node:child_process';
+import { join } from 'node:path';
+import { PNG } from 'pngjs';
+
+// Starts `scripts/web.sh serve 0` (a free port, on 127.0.0.1 only) and resolves with its address once
+// it answers. The page must have been built: serve builds it again, which is quick when nothing changed.
+export function serve(root) {
+  const child = spawn(join(root, 'scripts', 'web.sh'), ['serve', '0'], {
+    stdio: ['ignore', 'pipe', 'pipe'],
+    detached: true,
+  });
+  let log = '';
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => fail(new Error(`scripts/web.sh serve did not start:\n${log}`)), 600_000);
+    const fail = (error) => {
+      clearTimeout(timer);
+      stop();
+      reject(error);
+    };
+    const stop = () => {
+      try {
+        process.kill(-child.pid, 'SIGTERM');
+      } catch {
+        // already gone
+      }
+    };
+    const read = (chunk) => {
+      log += chunk;
+      const port = /Serving HTTP on \S+ port (\d+)/.exec(log);
+      if (port) {
+        clearTimeout(timer);
+        resolve({ url: `http://127.0.0.1:${port[1]}/`, stop });
+      }
+    };
+    child.stdout.on('data', read);
+    child.stderr.on('data', read);
+    child.on('exit', (code) => fail(new Error(`scripts/web.sh serve ended with ${code}:\n${log}`)));
+  });
+}
+
+// Debian's chromium, headless. The autoplay rule stays the browser's own: sound must wait for a key.
+export function launchChromium(puppeteer) {
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-dev-shm-usage', '--no-first-run', '--no-default-browser-check'],
+  });
+}
+
+// Polls `condition` in the page until it holds, or fails naming `what`.
+export async function waitFor(page, condition, what, timeoutMs = 20_000) {
+  try {
+    await page.waitForFunction(condition, { timeout: timeoutMs, polling: 50 });
+  } catch {
+    throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}`);
+  }
+}
+
+// The canvas's own 640 x 480 pixels (not the page's scaled view), as RGBA.
+export async function readCanvas(page) {
+  const url = await page.evaluate(() => document.getElementById('canvas').toDataURL('image/png'));
+  return PNG.sync.read(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+}

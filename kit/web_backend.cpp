@@ -27,17 +27,20 @@ constexpr int kInactivePollMs = 50;
 // Where the page's preloaded files put the font.
 constexpr const char* kFontFile = "/font/ipag.ttf";
 
+// The JavaScript below is the page's side of the kit; clang-format would take its operators apart.
+// clang-format off
+
 // Resolves at the browser's next animation frame with its time stamp in ms, or with -1 when the page is
 // or becomes hidden: a hidden page gets no animation frames, and the game must see it go inactive.
 EM_ASYNC_JS(double, NextAnimationFrame, (), {
   if (document.hidden) return -1;
-  return await new Promise((resolve) = > {
+  return await new Promise((resolve) => {
     let frame = 0;
-    const done = (time) = > {
+    const done = (time) => {
       document.removeEventListener('visibilitychange', hidden);
       resolve(time);
     };
-    const hidden = () = > {
+    const hidden = () => {
       cancelAnimationFrame(frame);
       done(-1);
     };
@@ -49,13 +52,15 @@ EM_ASYNC_JS(double, NextAnimationFrame, (), {
 // The page's sound runs only once the browser lets it (after the first key, by its autoplay rule).
 EM_JS(int, PageSoundRunning, (), {
   const sdl = Module['SDL2'];
-  return sdl && sdl.audioContext && sdl.audioContext.state == = 'running' ? 1 : 0;
+  return sdl && sdl.audioContext && sdl.audioContext.state === 'running' ? 1 : 0;
 });
 
 // Tells the page each presented frame: how many so far and the milliseconds the game worked on the last.
 EM_JS(void, TellPagePresented, (double frames, double workMs), {
   if (Module['onFramePresented']) Module['onFramePresented'](frames, workMs);
 });
+
+// clang-format on
 
 class WebBackend final : public Backend {
  public:

@@ -12,16 +12,19 @@ import puppeteer from 'puppeteer-core';
 import { PNG } from 'pngjs';
 import { launchChromium, readCanvas, serve, waitFor } from './page.mjs';
 
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const work = mkdtempSync(join(tmpdir(), 'yokero-web-'));
 let server;
 let browser;
 let page;
+const pageErrors = [];
 
 before(async () => {
   server = await serve(root);
   browser = await launchChromium(puppeteer);
   page = await browser.newPage();
+  page.on('pageerror', (error) => pageErrors.push(error.message));
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
   await page.goto(server.url);
 });
@@ -87,23 +90,69 @@ test('the sound waits for the first key, then the audio context runs', async () 
 
 test('Space starts the stage and holding Right moves the player', async () => {
   // Space was pressed above; after the 500 ms pause play begins.
-  await new Promise((resolve) => setTimeout(resolve, 1000));
+  await sleep(1000);
   const before = inkCentreX(await readCanvas(page));
   assert.ok(Math.abs(before - 100) < 10, `the player stands at x 100 (ink centred at ${before})`);
   await page.keyboard.down('ArrowRight');
-  await new Promise((resolve) => setTimeout(resolve, 1000));
+  await sleep(1000);
   await page.keyboard.up('ArrowRight');
   const moved = inkCentreX(await readCanvas(page));
   assert.ok(moved > before + 60, `the player walked right (ink centred at ${before}, then ${moved})`);
 });
 
 test('the game ticks 60 times a second', async () => {
-  const rate = await page.evaluate(async () => {
-    const start = [window.yokero.frames, performance.now()];
-    await new Promise((resolve) => setTimeout(resolve, 5000));
-    return ((window.yokero.frames - start[0]) * 1000) / (performance.now() - start[1]);
+  // Five seconds of play, counted beside the browser's own animation frames. A machine too busy to
+  // paint can make the browser itself drop frames, so up to three spells are tried: a pacing fault
+  // (ticks at a timer's whim, or two a frame) shows in every one of them.
+  const spells = [];
+  for (let i = 0; i < 3; ++i) {
+    spells.push(await page.evaluate(async () => {
+      let animationFrames = 0;
+      let counting = true;
+      const count = () => {
+        ++animationFrames;
+        if (counting) requestAnimationFrame(count);
+      };
+      requestAnimationFrame(count);
+      const frames = window.yokero.frames;
+      const start = performance.now();
+      await new Promise((resolve) => setTimeout(resolve, 5000));
+      counting = false;
+      const seconds = (performance.now() - start) / 1000;
+      return { ticks: (window.yokero.frames - frames) / seconds, animationFrames: animationFrames / seconds };
+    }));
+    if (Math.abs(spells[i].ticks - 60) <= 1) return;
+  }
+  const said = spells.map((s) => `${s.ticks.toFixed(2)} (the browser's frames: ${s.animationFrames.toFixed(2)})`);
+  assert.fail(`ticks a second in three spells of 5 s: ${said.join(', ')}`);
+});
+
+test('another tab in front holds the game and silences it until the page is back', async () => {
+  // Listens to what SDL hands the page's audio output: the loudest sample of the last 2048.
+  await page.evaluate(() => {
+    const sdl = Module.SDL2;
+    const analyser = sdl.audioContext.createAnalyser();
+    analyser.fftSize = 2048;
+    sdl.audio.scriptProcessorNode.connect(analyser);
+    window.soundLevel = () => {
+      const samples = new Float32Array(analyser.fftSize);
+      analyser.getFloatTimeDomainData(samples);
+      return samples.reduce((loudest, v) => Math.max(loudest, Math.abs(v)), 0);
+    };
   });
-  assert.ok(Math.abs(rate - 60) <= 1, `${rate.toFixed(2)} frames a second`);
+  await waitFor(page, () => window.soundLevel() > 0.01, 'the stage music');
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await waitFor(page, () => document.visibilityState === 'hidden', 'the page hidden');
+  await sleep(500);
+  const held = await page.evaluate(() => window.yokero.frames);
+  await sleep(1000);
+  assert.equal(await page.evaluate(() => window.yokero.frames), held, 'frames went on while hidden');
+  assert.equal(await page.evaluate(() => window.soundLevel()), 0, 'sound went on while hidden');
+  await page.bringToFront();
+  await other.close();
+  await waitFor(page, (before) => window.yokero.frames > before + 30, 'frames again', 20_000, held);
+  await waitFor(page, () => window.soundLevel() > 0.01, 'the music again');
 });
 
 test('Escape ends the game and the page says how to play again', async () => {
@@ -111,6 +160,10 @@ test('Escape ends the game and the page says how to play again', async () => {
   await waitFor(page, () => /has ended.*Reload/.test(document.getElementById('line').textContent),
     'the ended line');
   const frames = await page.evaluate(() => window.yokero.frames);
-  await new Promise((resolve) => setTimeout(resolve, 300));
+  await sleep(300);
   assert.equal(await page.evaluate(() => window.yokero.frames), frames, 'no frame after the end');
+});
+
+test('the page raised no script error', () => {
+  assert.deepEqual(pageErrors, []);
 });

@@ -49,10 +49,10 @@ export function launchChromium(puppeteer) {
   });
 }
 
-// Polls `condition` in the page until it holds, or fails naming `what`.
-export async function waitFor(page, condition, what, timeoutMs = 20_000) {
+// Polls `condition` (given `args`) in the page until it holds, or fails naming `what`.
+export async function waitFor(page, condition, what, timeoutMs = 20_000, ...args) {
   try {
-    await page.waitForFunction(condition, { timeout: timeoutMs, polling: 50 });
+    await page.waitForFunction(condition, { timeout: timeoutMs, polling: 50 }, ...args);
   } catch {
     throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}`);
   }

@@ -4,7 +4,8 @@
 #
 #   bench/run.sh [BUILD_DIR]      (default: build-bench, configured and built here)
 #
-# Needs Xvfb and xdotool (the test packages of scripts/packages.sh).
+# Needs Xvfb and xdotool (the test packages of scripts/packages.sh), and for the page's figures (8) the
+# web packages.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
@@ -142,6 +143,17 @@ for minutes in 10 60; do
   lm=$("$bin/load_bench" "$(long_assets $((minutes * 12)))" 5)
   row "7c. loading with $minutes min of music (ms)" "$lm" "$l1 (1 min)" "$(ratio "$lm" "$l1")" "flat or linear, small"
 done
+
+# 8. The page (scripts/web.sh): load to the first frame, the game's work per frame beside yokero-sim's
+# (figure 4a over the frames of its script), ticks a second, and what a browser downloads.
+if [ -n "${drawn:-}" ]; then
+  frames=$(awk '$1 ~ /^[0-9]+$/ { n += $1 } END { print n }' "$win_script")
+  native_us=$(awk -v ms="$drawn" -v n="$frames" 'BEGIN { printf "%.1f", ms * 1000 / n }')
+fi
+if ! "$root/scripts/web.sh" bench "${native_us:-}" 2>"$work/web.log" | tee -a "$report"; then
+  row "8. the page" "not measured" "scripts/web.sh bench failed (see its log)" "-" "-"
+  cat "$work/web.log" >&2
+fi
 
 {
   echo "# Benchmarks"

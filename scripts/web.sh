@@ -6,6 +6,8 @@
 #   scripts/web.sh serve [PORT]   builds, then serves build-web/ on 127.0.0.1 (default port 8016; 0 picks
 #                                 a free one) and prints the address
 #   scripts/web.sh test           builds, then plays the page in a headless Chromium (tests/web/)
+#   scripts/web.sh bench US       builds, then measures the page (bench/web_bench.mjs; bench/run.sh
+#                                 passes US, yokero-sim's microseconds per frame)
 #
 # Needs the Debian packages in YOKERO_WEB_PACKAGES (scripts/packages.sh).
 set -euo pipefail
@@ -52,20 +54,31 @@ serve() {
   exec python3 -u -m http.server "$port" --bind 127.0.0.1 --directory "$out"
 }
 
-browser_test() {
-  build
+# npm's puppeteer-core and pngjs, as package-lock.json pins them (npm checks each against its hash).
+# Chromium is Debian's: puppeteer is told not to fetch one of its own.
+node_packages() {
   (cd "$root" && [ -d node_modules ] && [ node_modules/.package-lock.json -nt package-lock.json ] ||
     PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+}
+
+browser_test() {
+  build
+  node_packages
   local sim=${YOKERO_SIM:-$root/build-test/app/yokero-sim}
   YOKERO_SIM=$sim node "$root/tests/web/browser_test.mjs"
 }
 
 case "${1:-}" in
   build) build ;;
+  bench)
+    build
+    node_packages
+    node "$root/bench/web_bench.mjs" "${2:-}"
+    ;;
   serve) serve "${2:-}" ;;
   test) browser_test ;;
   *)
-    sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
     ;;
 esac

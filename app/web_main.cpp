@@ -5,12 +5,14 @@
 #include "kit/kit.h"
 #include "shell/run_game.h"
 
+// clang-format off
+EM_JS(void, TellPageEnded, (int code), {
+  if (Module['onGameEnded']) Module['onGameEnded'](code);
+});
+// clang-format on
+
 int main() {
   const int code = KitRun(&RunGame);
-  EM_ASM(
-      {
-        if (Module['onGameEnded']) Module['onGameEnded']($0);
-      },
-      code);
+  TellPageEnded(code);
   return code;
 }

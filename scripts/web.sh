@@ -49,7 +49,7 @@ build() {
 serve() {
   local port=${1:-8016}
   build
-  echo "web: serving build-web/ at http://127.0.0.1:$port/ (Ctrl+C stops)" >&2
+  [ "$port" = 0 ] || echo "web: play at http://127.0.0.1:$port/ (Ctrl+C stops the server)" >&2
   # Only this machine can reach it, and only the built page is served.
   exec python3 -u -m http.server "$port" --bind 127.0.0.1 --directory "$out"
 }

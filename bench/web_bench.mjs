@@ -1,5 +1,6 @@
 // The page's figures, as rows of bench/README.md's table: page load to the first presented frame, the
-// game's work per frame in the browser beside the same work headless, and what the page downloads.
+// game's work per frame in the browser beside the same work headless, the cost of showing a frame on
+// the canvas, ticks a second, and what the page downloads.
 //
 //   node bench/web_bench.mjs NATIVE_US_PER_FRAME
 //
@@ -39,15 +40,17 @@ try {
   await page.keyboard.press('Space');
   await sleep(1500);
   await page.keyboard.down('ArrowDown');
-  const sample = () => page.evaluate(() => [window.yokero.frames, window.yokero.workMs, performance.now()]);
+  const sample = () => page.evaluate(() => [window.yokero.frames, window.yokero.workMs, performance.now(),
+    window.yokero.presentMs]);
   const start = await sample();
   await sleep(10_000);
   const end = await sample();
   await page.keyboard.up('ArrowDown');
   const webUs = ((end[1] - start[1]) / (end[0] - start[0])) * 1000;
+  const presentUs = ((end[3] - start[3]) / (end[0] - start[0])) * 1000;
   const rate = ((end[0] - start[0]) * 1000) / (end[2] - start[2]);
 
-  // 8d. The files a player's browser fetches, as they are and gzipped as a server would send them.
+  // 8e. The files a player's browser fetches, as they are and gzipped as a server would send them.
   let raw = 0;
   let gzipped = 0;
   for (const name of ['index.html', 'yokero.js', 'yokero.wasm', 'yokero.data']) {
@@ -62,8 +65,9 @@ try {
   const ratio = Number.isFinite(nativeUs) && nativeUs > 0 ? (webUs / nativeUs).toFixed(2) : '-';
   row('8b. game work per frame in the page (µs)', webUs.toFixed(0),
     `${Number.isFinite(nativeUs) ? nativeUs.toFixed(0) : '-'} (yokero-sim, every frame drawn)`, ratio, '-');
-  row('8c. ticks a second in the page, 10 s of play', rate.toFixed(2), '60', (rate / 60).toFixed(3), '60 ± 1');
-  row('8d. page download (MB)', `${mb(raw)} (${mb(gzipped)} gzipped)`, '3 (target)', (raw / 3e6).toFixed(2),
+  row('8c. showing a frame on the canvas (µs)', presentUs.toFixed(0), '-', '-', '-');
+  row('8d. ticks a second in the page, 10 s of play', rate.toFixed(2), '60', (rate / 60).toFixed(3), '60 ± 1');
+  row('8e. page download (MB)', `${mb(raw)} (${mb(gzipped)} gzipped)`, '3 (target)', (raw / 3e6).toFixed(2),
     '< 3 MB');
 } finally {
   await browser.close();

@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "kit/animation_frame_pacer.h"
 #include "kit/backend.h"
@@ -55,9 +56,20 @@ EM_JS(int, PageSoundRunning, (), {
   return sdl && sdl.audioContext && sdl.audioContext.state === 'running' ? 1 : 0;
 });
 
-// Tells the page each presented frame: how many so far and the milliseconds the game worked on the last.
-EM_JS(void, TellPagePresented, (double frames, double workMs), {
-  if (Module['onFramePresented']) Module['onFramePresented'](frames, workMs);
+// Tells the page each presented frame: how many so far, the milliseconds the game worked on it (from its
+// animation frame to its present: the tick, the drawing) and those spent showing it on the canvas.
+EM_JS(void, TellPagePresented, (double frames, double workMs, double presentMs), {
+  if (Module['onFramePresented']) Module['onFramePresented'](frames, workMs, presentMs);
+});
+
+// Shows `width` x `height` RGBA pixels on the page's canvas. 0, or -1 when the canvas has no 2D context.
+EM_JS(int, PutOnCanvas, (const void* rgba, int width, int height), {
+  if (!Module['canvasContext']) Module['canvasContext'] = Module['canvas'].getContext('2d');
+  const context = Module['canvasContext'];
+  if (!context) return -1;
+  const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+  context.putImageData(new ImageData(bytes, width, height), 0, 0);
+  return 0;
 });
 
 // clang-format on
@@ -89,7 +101,7 @@ class WebBackend final : public Backend {
   Mixer* mixer_ = nullptr;
   bool sdlUp_ = false;
   SDL_Window* window_ = nullptr;
-  SDL_Surface* canvas_ = nullptr;
+  std::vector<uint32_t> canvas_;  // the frame as the canvas takes it: R, G, B, A bytes
   AnimationFramePacer pacer_;
   KeyLatch keys_;
   bool closed_ = false;
@@ -106,22 +118,20 @@ class WebBackend final : public Backend {
 
 int WebBackend::Open(Mixer& mixer) {
   mixer_ = &mixer;
-  // SDL would otherwise hand the browser its turn inside every window update and delay: the waits here
-  // do that, once per frame.
+  // SDL hands the browser its turn in its own waits unless told not to: the waits here do that, once per
+  // frame.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  // The window is the canvas (its size, and the page's key, focus and visibility events).
+  sdlUp_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+  window_ = sdlUp_ ? SDL_CreateWindow("Yokero", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth,
+                                      kHeight, 0)
+                   : nullptr;
+  if (!window_) {
     WarnOnce("open", std::string("cannot open the canvas: ") + SDL_GetError());
     Close();
     return -1;
   }
-  sdlUp_ = true;
-  window_ = SDL_CreateWindow("Yokero", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight, 0);
-  canvas_ = window_ ? SDL_GetWindowSurface(window_) : nullptr;
-  if (!canvas_) {
-    WarnOnce("open", std::string("cannot draw on the canvas: ") + SDL_GetError());
-    Close();
-    return -1;
-  }
+  canvas_.assign(static_cast<size_t>(kWidth) * kHeight, 0);
   // Space and the letters are game keys here, not typing: the page must not scroll or type with them.
   SDL_StopTextInput();
   closed_ = false;
@@ -167,7 +177,6 @@ void WebBackend::AudioCallback(void* mixer, Uint8* stream, int bytes) {
 void WebBackend::Close() {
   if (audio_ != 0) SDL_CloseAudioDevice(audio_);
   audio_ = 0;
-  canvas_ = nullptr;  // the window owns it
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   if (sdlUp_) SDL_Quit();
@@ -266,32 +275,30 @@ void WebBackend::WaitForTick() {
   workStart_ = emscripten_get_now();
 }
 
-// Copies the 0xAARRGGBB frame to the canvas's surface, whose bytes are R, G, B and a spare one. SDL's
-// own converter does the same, but pixel by pixel through its general path, which costs several times
-// more on the page.
-bool CopyToCanvas(const SDL_Surface* frame, SDL_Surface* canvas) {
-  if (canvas->format->format != SDL_PIXELFORMAT_XBGR8888 || canvas->w != frame->w || canvas->h != frame->h) {
-    return SDL_BlitSurface(const_cast<SDL_Surface*>(frame), nullptr, canvas, nullptr) == 0;
-  }
-  for (int y = 0; y < frame->h; ++y) {
+// Shows the 0xAARRGGBB frame on the canvas, which takes R, G, B, A bytes, always opaque. The page puts
+// the pixels there itself: SDL's window surface would convert them through its general path and copy
+// them once more in JavaScript, several times the cost.
+bool ShowOnCanvas(const SDL_Surface* frame, std::vector<uint32_t>& canvas) {
+  if (frame->w != kWidth || frame->h != kHeight) return false;
+  for (int y = 0; y < kHeight; ++y) {
     const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(frame->pixels) +
                                                          static_cast<ptrdiff_t>(y) * frame->pitch);
-    auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(canvas->pixels) +
-                                           static_cast<ptrdiff_t>(y) * canvas->pitch);
-    for (int x = 0; x < frame->w; ++x) {
+    uint32_t* to = canvas.data() + static_cast<ptrdiff_t>(y) * kWidth;
+    for (int x = 0; x < kWidth; ++x) {
       const uint32_t p = from[x];
-      to[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+      to[x] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
     }
   }
-  return true;
+  return PutOnCanvas(canvas.data(), kWidth, kHeight) == 0;
 }
 
 int WebBackend::Present(SDL_Surface* frame) {
-  if (closed_ || !canvas_ || !frame) return -1;
+  if (closed_ || !window_ || !frame) return -1;
   AdvanceClockMixer();
-  if (!CopyToCanvas(frame, canvas_) || SDL_UpdateWindowSurface(window_) != 0) return -1;
+  const double presentStart = emscripten_get_now();
+  if (!ShowOnCanvas(frame, canvas_)) return -1;
   presented_ += 1;
-  TellPagePresented(presented_, emscripten_get_now() - workStart_);
+  TellPagePresented(presented_, presentStart - workStart_, emscripten_get_now() - presentStart);
   WaitForTick();
   return 0;
 }

@@ -37,7 +37,8 @@ build() {
       -DYOKERO_WEB_FONT="$cmake_dir/ipag.ttf" >/dev/null
     echo "$WEB_PREFIX" >"$cmake_dir/prefix"
   fi
-  cmake --build "$cmake_dir" -j"$(nproc)" --target yokero
+  # Its progress goes to stderr: stdout carries what `bench` prints.
+  cmake --build "$cmake_dir" -j"$(nproc)" --target yokero >&2
   cp "$cmake_dir"/web/yokero.{js,wasm,data} "$out/"
   cp "$root/web/index.html" "$out/"
   local f

@@ -183,7 +183,7 @@ web_libs_ensure() {
   WEB_PREFIX=$libs/prefix
   WEB_BUILD=$libs/build
   [ -f "$libs/done" ] && return 0
-  web_libs_log "building the libraries into $libs (once; about ten minutes)"
+  web_libs_log "building the libraries into $libs (once; a few minutes)"
   local started=$SECONDS
   rm -rf "$libs" && mkdir -p "$WEB_PREFIX" "$WEB_BUILD"
   web_build_all || return 1

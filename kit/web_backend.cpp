@@ -57,7 +57,8 @@ EM_JS(int, PageSoundRunning, (), {
 });
 
 // Tells the page each presented frame: how many so far, the milliseconds the game worked on it (from its
-// animation frame to its present: the tick, the drawing) and those spent showing it on the canvas.
+// animation frame to its present: the tick and the drawing, without the time it waited) and those spent
+// showing it on the canvas.
 EM_JS(void, TellPagePresented, (double frames, double workMs, double presentMs), {
   if (Module['onFramePresented']) Module['onFramePresented'](frames, workMs, presentMs);
 });
@@ -96,6 +97,7 @@ class WebBackend final : public Backend {
   void AdvanceClockMixer();
   void WaitForTick();
   bool Active() const { return visible_ && focused_; }
+  void Wait(unsigned milliseconds);
   static void AudioCallback(void* mixer, Uint8* stream, int bytes);
 
   Mixer* mixer_ = nullptr;
@@ -113,7 +115,8 @@ class WebBackend final : public Backend {
   double clockStart_ = 0;
   int64_t clockFrames_ = 0;
   double presented_ = 0;
-  double workStart_ = 0;
+  double workStart_ = 0;  // when the game's work on the next frame began
+  double waitedMs_ = 0;   // how much of that it spent waiting (pauses, waiting plays, an inactive page)
 };
 
 int WebBackend::Open(Mixer& mixer) {
@@ -251,7 +254,7 @@ void WebBackend::HoldWhileInactive() {
   AdvanceClockMixer();
   mixer_->SetPaused(true);
   while (!Active() && !closed_) {
-    emscripten_sleep(kInactivePollMs);
+    Wait(kInactivePollMs);
     HandlePending();
   }
   // The time spent inactive passes while paused, so a clock-pulled mixer does not skip ahead afterwards.
@@ -273,6 +276,14 @@ void WebBackend::WaitForTick() {
     if (pacer_.Due(now)) break;
   }
   workStart_ = emscripten_get_now();
+  waitedMs_ = 0;
+}
+
+// Hands the browser its turn for a while; the time is not the game's work.
+void WebBackend::Wait(unsigned milliseconds) {
+  const double start = emscripten_get_now();
+  emscripten_sleep(milliseconds);
+  waitedMs_ += emscripten_get_now() - start;
 }
 
 // Shows the 0xAARRGGBB frame on the canvas, which takes R, G, B, A bytes, always opaque. The page puts
@@ -298,7 +309,7 @@ int WebBackend::Present(SDL_Surface* frame) {
   const double presentStart = emscripten_get_now();
   if (!ShowOnCanvas(frame, canvas_)) return -1;
   presented_ += 1;
-  TellPagePresented(presented_, presentStart - workStart_, emscripten_get_now() - presentStart);
+  TellPagePresented(presented_, presentStart - workStart_ - waitedMs_, emscripten_get_now() - presentStart);
   WaitForTick();
   return 0;
 }
@@ -330,14 +341,14 @@ void WebBackend::WaitWhileInactive() {
 }
 
 void WebBackend::Sleep(int milliseconds) {
-  if (milliseconds > 0) emscripten_sleep(static_cast<unsigned>(milliseconds));
+  if (milliseconds > 0) Wait(static_cast<unsigned>(milliseconds));
 }
 
 void WebBackend::WaitForVoice(Mixer& mixer, int64_t voice) {
   while (!closed_ && window_) {
     AdvanceClockMixer();
     if (!mixer.VoiceActive(voice)) return;
-    emscripten_sleep(kVoicePollMs);
+    Wait(kVoicePollMs);
     HandlePending();
     HoldWhileInactive();
   }

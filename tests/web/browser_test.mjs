@@ -10,9 +10,8 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { PNG } from 'pngjs';
-import { launchChromium, readCanvas, serve, waitFor } from './page.mjs';
+import { holdCalendarSecond, launchChromium, readCanvas, serve, waitFor } from './page.mjs';
 
-const kStandingSecond = 1767225601;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const work = mkdtempSync(join(tmpdir(), 'yokero-web-'));
@@ -26,12 +25,7 @@ before(async () => {
   browser = await launchChromium(puppeteer);
   page = await browser.newPage();
   page.on('pageerror', (error) => pageErrors.push(error.message));
-  // The dice read the calendar second. The page's clock is held in a second whose roll is the Wanderer's
-  // standing row, so it stays in its corner and nothing but the player moves in the first half minute
-  // of play, whenever the test runs (the desktop's end-to-end tests hold it with libfaketime).
-  await page.evaluateOnNewDocument((heldMs) => {
-    Date.now = () => heldMs;
-  }, kStandingSecond * 1000 + 500);
+  await holdCalendarSecond(page);
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
   await page.goto(server.url);
 });

@@ -1,4 +1,3 @@
-#include "kit/kit.h"
-#include "shell/run_game.h"
+#include "cli/programs.h"
 
-int main() { return KitRun(&RunGame); }
+int main(int argc, char** argv) { return cli::RunYokero(argc, argv); }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
+#include <map>
 #include <span>
 
 namespace kit {
@@ -17,21 +19,30 @@ std::span<const KeymapEntry> KeymapEntries();
 // The DirectInput scan code of an SDL scancode; 0 for a key without one (or out of range).
 int DirectInputCode(int sdlScancode);
 
-// The Key snapshot built from key events. An entry reads 1 when the key is down now or when a key-down
-// (not a repeat) arrived since the previous read: a tap shorter than a frame is never lost, while a key
-// pressed before the previous read and released since reads 0.
+// The Key snapshot built from key and gamepad events. An entry reads 1 while any source holds its code
+// (the keyboard or any pad) or when a new press of it arrived since the previous read: a tap shorter than a
+// frame is never lost, while a key pressed before the previous read and released since reads 0.
 class KeyLatch {
  public:
+  using Codes = std::bitset<256>;
+
+  // The keyboard.
   void KeyDown(int directInput, bool repeat);
   void KeyUp(int directInput);
+  // Another source (a gamepad, by its own id): the codes it holds now. A code it holds that it did not
+  // hold before is a new press.
+  void SetHeld(int source, const Codes& held);
+  // The source is gone (a pad unplugged): it holds nothing any more.
+  void Forget(int source);
   // Fills `keys` and starts a new "since the previous read" period.
   void Read(unsigned char keys[256]);
-  // Forgets every key (a new window).
+  // Forgets every key and every source (a new window).
   void Reset();
 
  private:
-  std::array<bool, 256> down_{};
-  std::array<bool, 256> pressedSinceRead_{};
+  Codes keyboard_;
+  std::map<int, Codes> sources_;
+  Codes pressedSinceRead_;
 };
 
 }  // namespace kit

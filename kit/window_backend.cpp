@@ -1,4 +1,5 @@
-// The real window: SDL2 for the window, the renderer, key and window events and the audio device.
+// The real window: SDL2 for the window, key, pad and window events, pacing and the audio device. The
+// window's size, fullscreen and scaling are in kit/window_screen.cpp, the pads in kit/gamepads.cpp.
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -6,19 +7,22 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "kit/backend.h"
+#include "kit/gamepads.h"
 #include "kit/keymap.h"
 #include "kit/mixer.h"
 #include "kit/pacer.h"
+#include "kit/settings.h"
 #include "kit/single_instance.h"
 #include "kit/warn.h"
+#include "kit/window.h"
+#include "kit/window_screen.h"
 
 namespace kit {
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
 // Audio device buffer: small enough for a prompt start, large enough that the device paces true.
 constexpr int kAudioFrames = 1024;
 // How often a waiting play looks at its voice and the clock.
@@ -57,7 +61,7 @@ bool DisplayPresent() {
 
 class WindowBackend final : public Backend {
  public:
-  WindowBackend() : pacer_(SystemPacerClock()) {}
+  explicit WindowBackend(WindowOptions options) : options_(std::move(options)), pacer_(SystemPacerClock()) {}
   ~WindowBackend() override { Close(); }
 
   int Open(Mixer& mixer) override;
@@ -74,20 +78,26 @@ class WindowBackend final : public Backend {
   bool OpenWindow();
   void OpenAudio();
   void Handle(const SDL_Event& event);
+  void HandleKey(const SDL_KeyboardEvent& key);
   void HandlePending();
+  bool TimerPaces(PacingOrder order) const { return !screen_.Vsync() && options_.pacing == order; }
+  void RestartPacing();
+  void LoadSettings();
+  void SaveSettings();
   void HoldWhileInactive();
   void AdvanceSilentMixer();
   static void AudioCallback(void* mixer, Uint8* stream, int bytes);
 
+  WindowOptions options_;
+  WindowSettings settings_;  // as the file has them: what this run's command line asks is not among them
   SingleInstance lock_;
   Mixer* mixer_ = nullptr;
   bool sdlUp_ = false;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  bool vsync_ = false;
+  WindowScreen screen_;
+  bool windowOpen_ = false;
   Pacer pacer_;
   KeyLatch keys_;
+  Gamepads pads_;
   bool closed_ = false;
   bool active_ = true;
   SDL_AudioDeviceID audio_ = 0;
@@ -115,7 +125,6 @@ bool WindowBackend::OpenWindow() {
   // The X window class names the program for the desktop (its launcher matches StartupWMClass=yokero);
   // SDL takes it from this variable and otherwise from the binary's name. A value set by the user wins.
   SDL_setenv("SDL_VIDEO_X11_WMCLASS", "yokero", 0);
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (!DisplayPresent()) return false;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const char* x11 = std::getenv("DISPLAY");
@@ -129,41 +138,37 @@ bool WindowBackend::OpenWindow() {
     WarnOnce("open", "cannot open the window: no display could be reached");
     return false;
   }
-  window_ = SDL_CreateWindow("Yokero", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                             SDL_WINDOW_SHOWN);
-  if (!window_) {
-    WarnOnce("open", std::string("cannot open the window: ") + SDL_GetError());
+  LoadSettings();
+  if (!screen_.Open(options_.scale, settings_, options_.fullscreen.value_or(settings_.fullscreen))) {
     return false;
   }
-  // A display refreshing at 60 Hz paces the frames itself; any other rate (120, 144, or 0 = unknown, as
-  // on a virtual display) would make the game run at the wrong speed, so there our own timer paces.
-  SDL_DisplayMode mode{};
-  const int display = SDL_GetWindowDisplayIndex(window_);
-  vsync_ = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 59 &&
-           mode.refresh_rate <= 61;
-  const Uint32 sync = vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0;
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | sync);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | sync);
-  if (!renderer_) {
-    WarnOnce("open", std::string("cannot draw in the window: ") + SDL_GetError());
-    return false;
-  }
-  // A renderer that cannot wait for the retrace (the software one) would run unpaced: our timer paces.
-  SDL_RendererInfo info{};
-  if (vsync_ && (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC))) {
-    vsync_ = false;
-  }
-  texture_ =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
-  if (!texture_) {
-    WarnOnce("open", std::string("cannot draw in the window: ") + SDL_GetError());
-    return false;
-  }
+  windowOpen_ = true;
+  pads_.Open();
   closed_ = false;
   active_ = true;
   keys_.Reset();
   pacer_.Restart();
   return true;
+}
+
+// Missing: the defaults, silently. Anything wrong in it: one line, and the defaults for what could not be
+// read; the next change writes a good file.
+void WindowBackend::LoadSettings() {
+  settings_ = WindowSettings{};
+  if (options_.settingsFile.empty()) return;
+  std::string problem;
+  kit::LoadSettings(options_.settingsFile, settings_, problem);
+  if (!problem.empty()) {
+    WarnOnce("settings", "settings " + options_.settingsFile + ": " + problem +
+                             "; the defaults stand for what could not be read");
+  }
+}
+
+void WindowBackend::SaveSettings() {
+  std::string error;
+  if (!options_.settingsFile.empty() && !kit::SaveSettings(options_.settingsFile, settings_, error)) {
+    WarnOnce("settings-save", "the window's settings are not kept: " + error);
+  }
 }
 
 void WindowBackend::OpenAudio() {
@@ -200,12 +205,15 @@ void WindowBackend::AudioCallback(void* mixer, Uint8* stream, int bytes) {
 void WindowBackend::Close() {
   if (audio_ != 0) SDL_CloseAudioDevice(audio_);
   audio_ = 0;
-  if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = nullptr;
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  renderer_ = nullptr;
-  if (window_) SDL_DestroyWindow(window_);
-  window_ = nullptr;
+  // A size the player set just before leaving is still theirs.
+  if (screen_.TakeResize(true)) {
+    settings_.width = screen_.WindowedWidth();
+    settings_.height = screen_.WindowedHeight();
+    SaveSettings();
+  }
+  pads_.Close();
+  screen_.Close();
+  windowOpen_ = false;
   if (sdlUp_) SDL_Quit();
   sdlUp_ = false;
   if (mixer_) mixer_->SetPaused(false);
@@ -245,20 +253,39 @@ void WindowBackend::Handle(const SDL_Event& event) {
         default:
           break;
       }
+      screen_.Handle(event.window);
       break;
     case SDL_KEYDOWN:
-      // Alt+F4 closes the window like the close box; a window manager would do it, but there may be none.
-      if (event.key.keysym.scancode == SDL_SCANCODE_F4 && (event.key.keysym.mod & KMOD_ALT) != 0) {
-        closed_ = true;
-      }
-      keys_.KeyDown(DirectInputCode(event.key.keysym.scancode), event.key.repeat != 0);
-      break;
     case SDL_KEYUP:
-      keys_.KeyUp(DirectInputCode(event.key.keysym.scancode));
+      HandleKey(event.key);
       break;
     default:
+      pads_.Handle(event, keys_);
       break;
   }
+}
+
+void WindowBackend::HandleKey(const SDL_KeyboardEvent& key) {
+  const int code = DirectInputCode(key.keysym.scancode);
+  if (key.type == SDL_KEYUP) {
+    keys_.KeyUp(code);
+    return;
+  }
+  const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+  // Alt+F4 closes the window like the close box; a window manager would do it, but there may be none.
+  if (key.keysym.scancode == SDL_SCANCODE_F4 && alt) closed_ = true;
+  // F11 and Alt+Enter switch between the window and the whole screen. The stage goes on as it was: the
+  // pacer starts its count afresh rather than catch up the time the switch took. The keys still reach
+  // the snapshot, where no screen reads them.
+  const bool enter =
+      key.keysym.scancode == SDL_SCANCODE_RETURN || key.keysym.scancode == SDL_SCANCODE_KP_ENTER;
+  if (key.repeat == 0 && (key.keysym.scancode == SDL_SCANCODE_F11 || (enter && alt))) {
+    screen_.ToggleFullscreen();
+    settings_.fullscreen = screen_.Fullscreen();
+    SaveSettings();
+    RestartPacing();
+  }
+  keys_.KeyDown(code, key.repeat != 0);
 }
 
 void WindowBackend::HandlePending() {
@@ -281,30 +308,45 @@ void WindowBackend::HoldWhileInactive() {
   // Time spent inactive passes while paused, so the clock-pulled mixer does not skip ahead afterwards.
   AdvanceSilentMixer();
   mixer_->SetPaused(wasPaused);
-  pacer_.Restart();
+  RestartPacing();
 }
 
+// The count of frames starts again from now. With the wait before the key read, this is the moment a
+// wait would have ended, so the next frame is due a whole period later; with the wait before the
+// present, the next present goes out at once.
+void WindowBackend::RestartPacing() {
+  pacer_.Restart();
+  if (TimerPaces(PacingOrder::kWaitInPump)) pacer_.WaitForFrame();
+}
+
+// With the timer pacing, the frame is shown as soon as it is drawn and the wait for the next deadline
+// comes at the start of the next message pump, before the keys are read: a tick's picture then reaches
+// the screen right after its own work, not a period later. The deadlines stay those of the same count.
 int WindowBackend::Present(SDL_Surface* frame) {
-  if (closed_ || !renderer_ || !frame) return -1;
+  if (closed_ || !windowOpen_ || !frame) return -1;
   AdvanceSilentMixer();
-  if (SDL_UpdateTexture(texture_, nullptr, frame->pixels, frame->pitch) != 0) return -1;
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  if (!vsync_) pacer_.WaitForFrame();
-  SDL_RenderPresent(renderer_);
+  if (!screen_.Draw(frame)) return -1;
+  if (TimerPaces(PacingOrder::kWaitBeforePresent)) pacer_.WaitForFrame();
+  screen_.Present();
   return 0;
 }
 
 int WindowBackend::Pump() {
-  if (closed_ || !window_) return -1;
+  if (closed_ || !windowOpen_) return -1;
+  if (TimerPaces(PacingOrder::kWaitInPump)) pacer_.WaitForFrame();
   AdvanceSilentMixer();
   HandlePending();
   HoldWhileInactive();
+  if (screen_.TakeResize(false)) {
+    settings_.width = screen_.WindowedWidth();
+    settings_.height = screen_.WindowedHeight();
+    SaveSettings();
+  }
   return closed_ ? -1 : 0;
 }
 
 int WindowBackend::ReadKeys(unsigned char keys[256]) {
-  if (closed_ || !window_) return -1;
+  if (closed_ || !windowOpen_) return -1;
   HandlePending();
   HoldWhileInactive();
   if (closed_) return -1;
@@ -313,7 +355,7 @@ int WindowBackend::ReadKeys(unsigned char keys[256]) {
 }
 
 void WindowBackend::WaitWhileInactive() {
-  if (closed_ || !window_) return;
+  if (closed_ || !windowOpen_) return;
   // Every play passes here first: time that went by since the last call must reach the clock-pulled
   // mixer now, before a new voice starts, or the new voice would lose it from its length.
   AdvanceSilentMixer();
@@ -327,7 +369,7 @@ void WindowBackend::Sleep(int milliseconds) {
 
 void WindowBackend::WaitForVoice(Mixer& mixer, int64_t voice) {
   SDL_Event event;
-  while (!closed_ && window_) {
+  while (!closed_ && windowOpen_) {
     AdvanceSilentMixer();
     if (!mixer.VoiceActive(voice)) return;
     if (SDL_WaitEventTimeout(&event, kVoicePollMs)) {
@@ -340,6 +382,8 @@ void WindowBackend::WaitForVoice(Mixer& mixer, int64_t voice) {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeWindowBackend() { return std::make_unique<WindowBackend>(); }
+std::unique_ptr<Backend> MakeWindowBackend() { return std::make_unique<WindowBackend>(WindowOptions{}); }
+
+void UseWindow(WindowOptions options) { UseBackend(std::make_unique<WindowBackend>(std::move(options))); }
 
 }  // namespace kit

@@ -68,7 +68,9 @@ TEST(Keymap, KeysWithoutACodeAndBadScancodesGiveZero) {
 // A sequence of key events between reads, and what each read must show for one key.
 struct LatchCase {
   const char* name;
-  std::vector<std::vector<char>> periods;  // per read: 'd' down, 'r' repeat, 'u' up, before the read
+  // Per read, the events before it: the keyboard's 'd' down, 'r' repeat, 'u' up; pad 1 'a' holds, 'b'
+  // lets go, 'g' is unplugged; pad 2 'c' holds, 'e' lets go.
+  std::vector<std::vector<char>> periods;
   std::vector<int> reads;
 };
 
@@ -80,6 +82,11 @@ const LatchCase kLatchCases[] = {
     {"TwoTapsInOnePeriodReadOnce", {{'d', 'u', 'd', 'u'}, {}}, {1, 0}},
     {"PressedAgainAfterARead", {{'d'}, {'u', 'd', 'u'}, {}}, {1, 1, 0}},
     {"RepeatWhileHeldIsNoNewPress", {{'d'}, {'r', 'u'}}, {1, 0}},
+    {"PadTapBetweenReadsReadsOnce", {{'a', 'b'}, {}}, {1, 0}},
+    {"KeyAndPadOnOneCodeHoldItTogether", {{'d', 'a'}, {'u'}, {'b'}, {'a', 'd', 'b'}, {'u'}}, {1, 1, 0, 1, 0}},
+    {"TwoPadsHoldItTogether", {{'a', 'c'}, {'b'}, {'e'}}, {1, 1, 0}},
+    {"PadUnpluggedWhileHeld", {{'a'}, {'g'}, {}}, {1, 0, 0}},
+    {"PadStillHoldingIsNoNewPress", {{'a'}, {'a'}, {'a', 'b'}}, {1, 1, 0}},
 };
 
 class KeyLatchTest : public testing::TestWithParam<LatchCase> {};
@@ -91,11 +98,34 @@ TEST_P(KeyLatchTest, ReadsAsExpected) {
   const LatchCase& c = GetParam();
   ASSERT_EQ(c.periods.size(), c.reads.size());
   for (size_t i = 0; i < c.periods.size(); ++i) {
+    KeyLatch::Codes space;
+    space.set(kSpace);
     for (char e : c.periods[i]) {
-      if (e == 'u') {
-        latch.KeyUp(kSpace);
-      } else {
-        latch.KeyDown(kSpace, e == 'r');
+      switch (e) {
+        case 'u':
+          latch.KeyUp(kSpace);
+          break;
+        case 'd':
+        case 'r':
+          latch.KeyDown(kSpace, e == 'r');
+          break;
+        case 'a':
+          latch.SetHeld(1, space);
+          break;
+        case 'b':
+          latch.SetHeld(1, {});
+          break;
+        case 'g':
+          latch.Forget(1);
+          break;
+        case 'c':
+          latch.SetHeld(2, space);
+          break;
+        case 'e':
+          latch.SetHeld(2, {});
+          break;
+        default:
+          FAIL() << "unknown event " << e;
       }
     }
     latch.Read(keys);
@@ -107,13 +137,16 @@ TEST_P(KeyLatchTest, ReadsAsExpected) {
 INSTANTIATE_TEST_SUITE_P(Events, KeyLatchTest, testing::ValuesIn(kLatchCases),
                          [](const testing::TestParamInfo<LatchCase>& info) { return info.param.name; });
 
-TEST(KeyLatch, KeysWithoutACodeAreIgnoredAndResetForgets) {
+TEST(KeyLatch, KeysWithoutACodeAreIgnoredAndResetForgetsEverySource) {
   KeyLatch latch;
   unsigned char keys[256];
   latch.KeyDown(0, false);  // a key the map does not know
   latch.KeyDown(200, false);
   latch.KeyDown(31, false);
   latch.KeyUp(31);
+  KeyLatch::Codes pad;
+  pad.set(0).set(57);  // code 0 is no key
+  latch.SetHeld(7, pad);
   latch.Reset();
   latch.Read(keys);
   for (int i = 0; i < 256; ++i) EXPECT_EQ(keys[i], 0) << i;

@@ -1,0 +1,64 @@
+// The command lines of yokero and yokero-sim: one parser over a table of options for each program, so an
+// option is one row (its name, its value, one line of help, and what it sets).
+//
+// Both programs take `--name VALUE` or `--name=VALUE`; an unknown option, a missing or malformed value,
+// and an option given twice are faults of the command line, which the programs answer with their usage on
+// stderr and exit code 2, before anything else happens.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+constexpr int kBadCommandLine = 2;
+
+struct Option {
+  std::string_view name;   // "--scale"
+  std::string_view value;  // what it takes, as the usage names it ("N", "FILE"); empty: nothing
+  std::string_view help;   // one line for --help
+  // Takes the option's value (empty for one that takes none); false, with `error` set, to refuse it.
+  std::function<bool(const std::string& value, std::string& error)> take;
+};
+
+// Walks the arguments after the program's name against `options`; `operand` takes each argument that is
+// not an option. False, with `error` set, at the first fault.
+bool ParseArguments(int argc, const char* const* argv, std::span<const Option> options,
+                    const std::function<bool(const std::string& operand, std::string& error)>& operand,
+                    std::string& error);
+
+// A path given on the command line, made absolute against the folder the program was started from, so it
+// keeps its meaning once the program has moved to its assets folder. False when that folder is unknown.
+bool FromStartFolder(std::string& path, std::string& error);
+
+// yokero [--fullscreen | --window] [--scale N] [--assets DIR] [--help] [--version]
+struct YokeroCommand {
+  bool help = false;
+  bool version = false;
+  std::optional<bool> fullscreen;  // --fullscreen or --window, for this run only
+  int scale = 0;                   // --scale N, 1 to 8, for this run only
+  std::string assets;              // the folder that holds 画像/ and 音楽/; empty: the working directory
+};
+bool ParseYokero(int argc, const char* const* argv, YokeroCommand& command, std::string& error);
+std::string YokeroUsage();
+std::string YokeroHelp();
+std::string YokeroVersion();
+
+// yokero-sim SCRIPT [--trace FILE] [--frames DIR [--every N]] [--wav FILE] [--assets DIR]
+struct SimCommand {
+  std::string script;
+  std::string trace;
+  std::string frames;
+  int64_t every = 1;
+  bool everyGiven = false;
+  std::string wav;
+  std::string assets;
+};
+bool ParseSim(int argc, const char* const* argv, SimCommand& command, std::string& error);
+std::string SimUsage();
+
+}  // namespace cli

@@ -1,0 +1,106 @@
+#include "kit/gamepads.h"
+
+#include <SDL.h>
+
+#include <string>
+
+#include "kit/warn.h"
+
+namespace kit {
+namespace {
+
+struct ButtonKey {
+  SDL_GameControllerButton button;
+  SDL_Scancode key;
+};
+
+// Each button stands for a key of the keyboard, so a pad reads exactly as those keys do.
+constexpr ButtonKey kButtons[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_SCANCODE_UP},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_SCANCODE_DOWN},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_SCANCODE_LEFT},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_SCANCODE_RIGHT},
+    {SDL_CONTROLLER_BUTTON_A, SDL_SCANCODE_SPACE},
+    {SDL_CONTROLLER_BUTTON_START, SDL_SCANCODE_SPACE},
+    {SDL_CONTROLLER_BUTTON_B, SDL_SCANCODE_R},
+    {SDL_CONTROLLER_BUTTON_X, SDL_SCANCODE_K},
+    {SDL_CONTROLLER_BUTTON_Y, SDL_SCANCODE_S},
+    {SDL_CONTROLLER_BUTTON_BACK, SDL_SCANCODE_ESCAPE},
+};
+
+}  // namespace
+
+void Gamepads::Open() {
+  if (open_) return;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    WarnOnce("gamepads",
+             std::string("gamepads cannot be used (") + SDL_GetError() + "); playing on the keyboard");
+    return;
+  }
+  open_ = true;
+}
+
+void Gamepads::Close() {
+  for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);
+  pads_.clear();
+  if (open_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  open_ = false;
+}
+
+KeyLatch::Codes Gamepads::Held(const Pad& pad) {
+  KeyLatch::Codes held;
+  for (const ButtonKey& b : kButtons) {
+    if (pad.buttons[b.button]) held.set(DirectInputCode(b.key));
+  }
+  if (pad.stickX < -kStickDeadZone) held.set(DirectInputCode(SDL_SCANCODE_LEFT));
+  if (pad.stickX > kStickDeadZone) held.set(DirectInputCode(SDL_SCANCODE_RIGHT));
+  if (pad.stickY < -kStickDeadZone) held.set(DirectInputCode(SDL_SCANCODE_UP));
+  if (pad.stickY > kStickDeadZone) held.set(DirectInputCode(SDL_SCANCODE_DOWN));
+  return held;
+}
+
+bool Gamepads::Handle(const SDL_Event& event, KeyLatch& keys) {
+  switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED: {
+      // `which` is a device index here; the pad is known by its instance id from now on.
+      SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which);
+      if (!controller) return true;
+      const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+      if (pads_.count(id) != 0) {
+        SDL_GameControllerClose(controller);  // announced twice: it is open already
+      } else {
+        pads_[id].controller = controller;
+      }
+      return true;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      const auto pad = pads_.find(event.cdevice.which);
+      if (pad != pads_.end()) {
+        SDL_GameControllerClose(pad->second.controller);
+        pads_.erase(pad);
+      }
+      keys.Forget(event.cdevice.which);
+      return true;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const auto pad = pads_.find(event.cbutton.which);
+      if (pad == pads_.end() || event.cbutton.button >= SDL_CONTROLLER_BUTTON_MAX) return true;
+      pad->second.buttons[event.cbutton.button] = event.cbutton.state == SDL_PRESSED;
+      keys.SetHeld(pad->first, Held(pad->second));
+      return true;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      const auto pad = pads_.find(event.caxis.which);
+      if (pad == pads_.end()) return true;
+      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad->second.stickX = event.caxis.value;
+      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad->second.stickY = event.caxis.value;
+      keys.SetHeld(pad->first, Held(pad->second));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace kit

@@ -114,5 +114,59 @@ TEST(Pacer, ASlowFrameIsMadeUpWithoutRestarting) {
   EXPECT_NEAR(static_cast<double>(after.back() - times.front()), 1'000'000.0, 200.0);
 }
 
+// The window's frame loop with the wait before the key read: present as soon as the frame is drawn, then
+// the message pump waits for the deadline, then the keys are read and the tick works.
+struct LoopTimes {
+  std::vector<uint64_t> reads;
+  std::vector<uint64_t> presents;
+};
+
+LoopTimes RunLoop(FakeClock& clock, Pacer& pacer, int count, uint64_t work) {
+  LoopTimes times;
+  for (int i = 0; i < count; ++i) {
+    times.presents.push_back(clock.now);  // PresentFrame: no wait
+    pacer.WaitForFrame();                 // PumpMessages
+    times.reads.push_back(clock.now);     // ReadKeyboard
+    clock.now += work;                    // the tick
+  }
+  return times;
+}
+
+TEST(PacerWaitingBeforeTheRead, ReadsOnTheDeadlinesPresentsRightAfterTheWork) {
+  FakeClock clock;
+  Pacer pacer(clock);
+  const uint64_t work = 3'000;
+  const LoopTimes times = RunLoop(clock, pacer, 601, work);
+  const uint64_t origin = times.reads.front();
+  for (size_t i = 1; i < times.reads.size(); ++i) {
+    // The same deadlines from the same origin as when the present waited: frame i at origin + i/60 s.
+    const uint64_t due = origin + i * 1'000'000 / 60;
+    EXPECT_GE(times.reads[i], due) << "read " << i;
+    EXPECT_LT(times.reads[i], due + 20) << "read " << i;
+    // The frame drawn from read i - 1 is shown as soon as the tick's work is done.
+    EXPECT_LT(times.presents[i] - times.reads[i - 1], work + 20) << "present " << i;
+  }
+  EXPECT_NEAR(static_cast<double>(times.reads.back() - origin), 10'000'000.0, 20.0);
+}
+
+TEST(PacerWaitingBeforeTheRead, ARestartCountsAWholePeriodFromItsMoment) {
+  // A fullscreen switch or a return from an inactive window, inside a message pump after its wait: the
+  // count starts again there, so the next read comes a full period later, neither at once nor in a burst.
+  FakeClock clock;
+  Pacer pacer(clock);
+  RunLoop(clock, pacer, 10, 2'000);
+  clock.now += 40'000;  // the switch took its time
+  pacer.Restart();
+  pacer.WaitForFrame();
+  const uint64_t restarted = clock.now;
+  clock.now += 2'000;
+  const LoopTimes after = RunLoop(clock, pacer, 31, 2'000);
+  for (size_t i = 0; i < after.reads.size(); ++i) {
+    const uint64_t due = restarted + (i + 1) * 1'000'000 / 60;
+    EXPECT_GE(after.reads[i], due) << "read " << i;
+    EXPECT_LT(after.reads[i], due + 20) << "read " << i;
+  }
+}
+
 }  // namespace
 }  // namespace kit

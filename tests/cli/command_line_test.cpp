@@ -1,0 +1,152 @@
+// The command lines of yokero and yokero-sim, as a user types them: each line with its exit code and what
+// it prints. yokero runs without a display here, so a line it accepts ends with 255 ("no display") once
+// the window would open, while a bad line ends with 2 before that.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ProcessRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs PROGRAM with ARGS, without a display and with a settings folder of its own.
+ProcessRun RunProgram(const std::string& program, const std::vector<std::string>& args) {
+  const std::string base = std::string(YOKERO_CLI_OUTPUT_DIR) + "/run_" + std::to_string(getpid());
+  std::vector<std::string> all = {program};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::string config = "XDG_CONFIG_HOME=" + base + "_config";
+  std::string path = "PATH=/usr/bin:/bin";
+  std::string audio = "SDL_AUDIODRIVER=dummy";
+  char* env[] = {config.data(), path.data(), audio.data(), nullptr};
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, (base + "_out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, (base + "_err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ProcessRun run;
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env) == 0) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  run.out = ReadAll(base + "_out");
+  run.err = ReadAll(base + "_err");
+  unlink((base + "_out").c_str());
+  unlink((base + "_err").c_str());
+  return run;
+}
+
+enum Program { kYokero, kSim };
+
+struct Line {
+  const char* name;
+  Program program;
+  std::vector<std::string> args;  // SCRIPT: a good script; OUT: a folder for outputs
+  int status;
+  const char* out;    // a text stdout holds ("" for nothing to check)
+  const char* err;    // a text stderr holds
+  bool usage = true;  // with exit code 2: a fault of the command line itself, answered with the usage
+};
+
+const Line kLines[] = {
+    {"Help", kYokero, {"--help"}, 0, "usage: yokero [--fullscreen | --window] [--scale N]", ""},
+    {"HelpNamesThePadButtons", kYokero, {"--help"}, 0, "only R or B", ""},
+    {"HelpAmongOtherOptions", kYokero, {"--scale", "2", "--help"}, 0, "--scale N", ""},
+    {"Version", kYokero, {"--version"}, 0, "yokero 1.1.0\n", ""},
+    {"NoOptions", kYokero, {}, 255, "", "no display"},
+    {"Fullscreen", kYokero, {"--fullscreen"}, 255, "", "no display"},
+    {"WindowAtScale8", kYokero, {"--window", "--scale", "8"}, 255, "", "no display"},
+    {"ScaleWithEquals", kYokero, {"--scale=3"}, 255, "", "no display"},
+    {"AssetsFolder", kYokero, {"--assets", YOKERO_ASSETS_DIR, "--fullscreen"}, 255, "", "no display"},
+    {"UnknownOption", kYokero, {"--fast"}, 2, "", "yokero: unknown option --fast\nusage: yokero"},
+    {"ShortOption", kYokero, {"-f"}, 2, "", "unknown option -f"},
+    {"ScaleWithoutValue", kYokero, {"--scale"}, 2, "", "--scale needs a value"},
+    {"ScaleEmpty", kYokero, {"--scale="}, 2, "", "--scale needs a value"},
+    {"ScaleZero", kYokero, {"--scale", "0"}, 2, "", "--scale needs a whole number from 1 to 8, not \"0\""},
+    {"ScaleNine", kYokero, {"--scale", "9"}, 2, "", "not \"9\""},
+    {"ScaleNotANumber", kYokero, {"--scale", "2x"}, 2, "", "not \"2x\""},
+    {"ScaleSigned", kYokero, {"--scale", "+2"}, 2, "", "not \"+2\""},
+    {"ScaleTwice", kYokero, {"--scale", "2", "--scale=2"}, 2, "", "--scale given twice"},
+    {"FullscreenAndWindow", kYokero, {"--fullscreen", "--window"}, 2, "", "exclude each other"},
+    {"FullscreenTwice", kYokero, {"--fullscreen", "--fullscreen"}, 2, "", "--fullscreen given twice"},
+    {"FlagWithAValue", kYokero, {"--fullscreen=1"}, 2, "", "--fullscreen takes no value"},
+    {"AnOperand", kYokero, {"game.script"}, 2, "", "unexpected argument \"game.script\""},
+    {"MissingAssets",
+     kYokero,
+     {"--assets", "/nonexistent/assets"},
+     2,
+     "",
+     "cannot enter the assets folder",
+     false},
+    {"BadLineWinsOverHelp", kYokero, {"--help", "--fast"}, 2, "", "unknown option --fast"},
+    {"SimWithEquals", kSim, {"SCRIPT", "--trace=OUT/trace.jsonl", "--assets=" YOKERO_ASSETS_DIR}, 0, "", ""},
+    {"SimOutputGivenTwice",
+     kSim,
+     {"SCRIPT", "--wav", "OUT/a.wav", "--wav", "OUT/b.wav"},
+     2,
+     "",
+     "--wav given twice"},
+    {"SimFlagLikeValue",
+     kSim,
+     {"SCRIPT", "--every=x", "--frames", "OUT"},
+     2,
+     "",
+     "--every needs a whole number of frames from 1 up"},
+};
+
+class CommandLineTest : public testing::TestWithParam<Line> {};
+
+TEST_P(CommandLineTest, ExitsAndSays) {
+  const Line& line = GetParam();
+  const std::string out = YOKERO_CLI_OUTPUT_DIR;
+  const std::string script = out + "/close.script";
+  std::ofstream(script) << "1 -\nclose\n";
+  std::vector<std::string> args;
+  for (const std::string& a : line.args) {
+    if (a == "SCRIPT") {
+      args.push_back(script);
+    } else if (a.find("OUT") != std::string::npos) {
+      args.push_back(std::string(a).replace(a.find("OUT"), 3, out));
+    } else {
+      args.push_back(a);
+    }
+  }
+  const ProcessRun run = RunProgram(line.program == kYokero ? YOKERO_GAME : YOKERO_SIM, args);
+  EXPECT_EQ(run.status, line.status) << run.err;
+  EXPECT_NE(run.out.find(line.out), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find(line.err), std::string::npos) << run.err;
+  if (line.status == 2) {
+    // One line naming the fault, then the usage where the command line is at fault, and nothing on stdout.
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), line.usage ? 2 : 1) << run.err;
+    EXPECT_EQ(run.err.find("\nusage: yokero") != std::string::npos, line.usage) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, CommandLineTest, testing::ValuesIn(kLines),
+                         [](const testing::TestParamInfo<Line>& info) { return info.param.name; });
+
+}  // namespace

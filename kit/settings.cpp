@@ -79,7 +79,8 @@ void LoadSettings(const std::string& path, WindowSettings& settings, std::string
   problem.clear();
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
-    if (errno != ENOENT) problem = std::string("cannot read it: ") + std::strerror(errno);
+    // No file, or no folder for it: nothing was kept yet.
+    if (errno != ENOENT && errno != ENOTDIR) problem = std::string("cannot read it: ") + std::strerror(errno);
     return;
   }
   std::string text(kLargestFile + 1, '\0');

@@ -47,7 +47,9 @@ void ChooseSize(int scale, const WindowSettings& remembered, int& width, int& he
 bool WindowScreen::Open(int scale, const WindowSettings& remembered, bool fullscreen) {
   ChooseSize(scale, remembered, windowedWidth_, windowedHeight_);
   fullscreen_ = fullscreen;
-  const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+  // Hidden until its renderer is made: a renderer may make the window anew, and a window shown before
+  // that would show and vanish again.
+  const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow("Yokero", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowedWidth_,
                              windowedHeight_, flags);
@@ -83,7 +85,7 @@ bool WindowScreen::Open(int scale, const WindowSettings& remembered, bool fullsc
     return false;
   }
   SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
-  // Only now: a renderer may have made the window's X11 window anew.
+  SDL_ShowWindow(window_);
   if (fullscreen) CoverScreenAlone();
   lastSizeEvent_ = 0;
   lastToggle_ = 0;

@@ -18,6 +18,8 @@ fi
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/yokero-e2e.XXXXXX")
 E2E_XVFB_PID=""
 E2E_PIDS=()
+# The game keeps its window's settings in the user's config folder: here, a folder of each test's own.
+export XDG_CONFIG_HOME="$E2E_TMP/config"
 trap stop EXIT
 trap 'exit 130' INT TERM
 
@@ -30,19 +32,27 @@ expect_eq() {
   [ "$1" = "$2" ] || fail "$3: expected '$2', got '$1'"
 }
 
-# Starts a virtual display of its own and exports DISPLAY. Xvfb picks a free display number and writes
-# it to a fifo once it accepts clients, so neither fixed numbers nor sleeps are needed. Without
-# -noreset the server would reset whenever its last client leaves and turn away a program that
-# connects again at that moment (as one does that closes its window and opens another).
+# Starts a virtual display of its own, of SIZE (default 1024x768), and exports DISPLAY. Xvfb picks a free
+# display number and writes it to a fifo once it accepts clients, so neither fixed numbers nor sleeps are
+# needed. Without -noreset the server would reset whenever its last client leaves and turn away a
+# program that connects again at that moment (as one does that closes its window and opens another).
 start_xvfb() {
-  local fifo="$E2E_TMP/displayfd" display=""
+  local fifo="$E2E_TMP/displayfd" display="" size=${1:-1024x768}
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" 2>"$E2E_TMP/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fifo" 2>"$E2E_TMP/xvfb.log" &
   E2E_XVFB_PID=$!
   read -r -t 10 display <"$fifo" || true
   [ -n "$display" ] || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
   export DISPLAY=":$display"
 }
+
+# Starts the openbox window manager on the display and waits until it manages windows.
+start_openbox() {
+  openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+  E2E_PIDS+=("$!")
+  wait_until 10 "openbox did not start" window_manager_running
+}
+window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # Runs a program in the background with its output in files; its pid is in E2E_PID.
 start_program() {
@@ -110,6 +120,13 @@ window_title() { xdotool getwindowname "$1"; }
 # The client area as WIDTHxHEIGHT.
 window_size() {
   xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
+}
+
+# The client area on the screen as WIDTHxHEIGHT+X+Y.
+window_geometry() {
+  xwininfo -id "$1" |
+    awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } /Width:/ { w = $2 }
+         /Height:/ { h = $2 } END { print w "x" h "+" x "+" y }'
 }
 
 screenshot() {

@@ -19,6 +19,7 @@
 #include "kit/warn.h"
 #include "kit/window.h"
 #include "kit/window_screen.h"
+#include "kit/x11_window.h"
 
 namespace kit {
 namespace {
@@ -133,6 +134,7 @@ bool WindowBackend::OpenWindow() {
     return false;
   }
   sdlUp_ = true;
+  EndAtOnceWhenTheDisplayGoes();
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
     WarnOnce("open", "cannot open the window: no display could be reached");

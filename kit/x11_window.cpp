@@ -1,9 +1,17 @@
 #include "kit/x11_window.h"
 
 #include <SDL_syswm.h>
+#include <unistd.h>
 
 namespace kit {
 namespace {
+
+int DisplayGone(Display*) {
+  static const char kLine[] = "yokero: the display went away\n";
+  const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+  (void)written;
+  _exit(1);
+}
 
 bool X11Of(SDL_Window* window, SDL_SysWMinfo& info) {
   SDL_VERSION(&info.version);
@@ -30,6 +38,8 @@ bool OnX11WithoutWindowManager(SDL_Window* window) {
   if (data) XFree(data);
   return !managed;
 }
+
+void EndAtOnceWhenTheDisplayGoes() { XSetIOErrorHandler(&DisplayGone); }
 
 void MoveX11Window(SDL_Window* window, const SDL_Rect& bounds) {
   SDL_SysWMinfo info;

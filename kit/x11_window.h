@@ -12,4 +12,10 @@ bool OnX11WithoutWindowManager(SDL_Window* window);
 // Moves and sizes the window's X11 window to `bounds` (root coordinates).
 void MoveX11Window(SDL_Window* window, const SDL_Rect& bounds);
 
+// When the X server goes away under the game (it ended, or the session did), Xlib ends the process from
+// inside whatever call found out. Its own way runs the process's exit handlers, and closing the window
+// there waits forever for a reply that cannot come: the game would spin on. This ends the process at
+// once instead, with one line on stderr and exit code 1, as Xlib's own way would have.
+void EndAtOnceWhenTheDisplayGoes();
+
 }  // namespace kit

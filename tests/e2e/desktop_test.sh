@@ -174,6 +174,18 @@ case ${1:?case} in
     expect_eq "$(grep -c 'settings are not kept' "$err")" 1 "lines about the settings ($(cat "$err"))"
     expect_eq "$(grep -v '^CRITICAL: ' "$err" | wc -l)" 1 "stderr lines ($(cat "$err"))"
     ;;
+  display_lost)
+    # The X server ends under the running game: the game ends too, at once, with one line.
+    start_xvfb
+    start_game
+    wait_audio_bytes $((8 * AUDIO_BUFFER))
+    kill "$E2E_XVFB_PID"
+    wait "$E2E_XVFB_PID" 2>/dev/null
+    E2E_XVFB_PID=""
+    wait_exit "$pid" 10
+    expect_eq "$E2E_CODE" 1 "exit code"
+    expect_eq "$(grep -v '^CRITICAL: ' "$err")" "yokero: the display went away" "stderr"
+    ;;
   *)
     fail "unknown case $1"
     ;;

@@ -6,7 +6,7 @@ kind=${1:?kind}
 file=${2:?file}
 case $kind in
   desktop) report=$(desktop-file-validate "$file" 2>&1) ;;
-  metainfo) report=$(appstreamcli validate --no-net --no-color "$file" 2>&1) ;;
+  metainfo) report=$(appstreamcli validate --pedantic --no-net --no-color "$file" 2>&1) ;;
   manual) report=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$file" 2>&1 >/dev/null) ;;
   *)
     echo "unknown kind $kind" >&2

@@ -2,8 +2,11 @@
 // streaming texture at 60 frames a second, paced by a timer as the kit paces when the display does not
 // report 60 Hz. The baseline for the game's frame cost, start-up and memory.
 //
-//   bare_window [FRAMES]   presents FRAMES frames (default: until the window is closed) and exits 0;
-//                          with FRAMES it prints the intervals between presents: mean_ms stddev_ms max_ms
+//   bare_window [FRAMES] [--scale N | --fullscreen]
+//       presents FRAMES frames (default: until the window is closed) and exits 0; with FRAMES it prints
+//       the intervals between presents: mean_ms stddev_ms max_ms. --scale N opens the window at N x 640 x
+//       480, --fullscreen on the whole screen; either way the frame is drawn at the largest whole-number
+//       scale that fits, centred on black, as the game draws it.
 #include <SDL.h>
 #include <time.h>
 
@@ -11,18 +14,31 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 int main(int argc, char** argv) {
-  const long frames = argc > 1 ? std::atol(argv[1]) : -1;
+  long frames = -1;
+  int scale = 1;
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
+      scale = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--fullscreen") == 0) {
+      flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    } else {
+      frames = std::atol(argv[i]);
+    }
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 255;
-  SDL_Window* window =
-      SDL_CreateWindow("Yokero bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
+  SDL_Window* window = SDL_CreateWindow("Yokero bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        640 * scale, 480 * scale, flags);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
   SDL_Texture* texture =
       renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480)
                : nullptr;
   if (!texture) return 255;
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
 
   // The same pacing as the kit's: deadlines counted from an origin, a sleep to a millisecond before
@@ -39,7 +55,13 @@ int main(int argc, char** argv) {
     }
     SDL_FillRect(frame, nullptr, 0xFFFFFFFF);
     SDL_UpdateTexture(texture, nullptr, frame->pixels, frame->pitch);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    const int whole = std::max(1, std::min(width / 640, height / 480));
+    const SDL_Rect to{(width - 640 * whole) / 2, (height - 480 * whole) / 2, 640 * whole, 480 * whole};
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &to);
     const Uint64 now = SDL_GetPerformanceCounter();
     const Uint64 deadline = origin + ++count * frequency / 60;
     if (now > deadline + frequency / 60) {

@@ -4,11 +4,14 @@
 #
 #   bench/run.sh [BUILD_DIR]      (default: build-bench, configured and built here)
 #
-# Needs Xvfb and xdotool (the test packages of scripts/packages.sh), and for the page's figures (8) the
-# web packages.
+# Installs what it needs first: the build and test packages of scripts/packages.sh (Xvfb, xdotool,
+# openbox) and the benchmarks' own (libxtst-dev, for the input-lag bench's key sender). The page's figures
+# (8) need the web packages as well.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
+. "$root/scripts/packages.sh"
+yokero_install_packages $YOKERO_BUILD_PACKAGES $YOKERO_RUN_PACKAGES $YOKERO_TEST_PACKAGES $YOKERO_BENCH_PACKAGES
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYOKERO_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 bin=$build/bench
@@ -70,6 +73,7 @@ long_assets() {
   echo "$dir"
 }
 
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 : >"$report"
 echo "| figure | Yokero | baseline | ratio | target |" | tee -a "$report"
 echo "|---|---|---|---|---|" | tee -a "$report"
@@ -155,10 +159,40 @@ if ! "$root/scripts/web.sh" bench "${native_us:-}" 2>"$work/web.log" | tee -a "$
   cat "$work/web.log" >&2
 fi
 
+# 9. Frame cost scaled up, on a 1920 x 1080 screen with a window manager (which fullscreen needs on some
+# desktops): the window at 2 x, and fullscreen, where the frame is drawn at 2 x with bars.
+first_display=$E2E_XVFB_PID
+E2E_PIDS+=("$first_display")
+start_xvfb 1920x1080
+start_openbox
+for mode in "--scale 2" "--fullscreen"; do
+  game=(); bare=()
+  for i in 1 2 3; do
+    game+=("$(run_cost "$assets" "$yokero" $mode)")
+    bare+=("$(run_cost "$work" "$bin/bare_window" $mode)")
+  done
+  g=$(printf '%s\n' "${game[@]}" | cut -d' ' -f1 | median); b=$(printf '%s\n' "${bare[@]}" | cut -d' ' -f1 | median)
+  row "9. CPU per frame, 1920 x 1080 screen, $mode (ms)" "$g" "$b (bare SDL2, $mode)" "$(ratio "$g" "$b")" "≤ 1.3"
+done
+E2E_PIDS+=("$E2E_XVFB_PID")
+start_xvfb
+
+# 10. Input lag: key sent to the end of the present of the frame whose tick read it, the pacer waiting
+# before the present (the old order) beside waiting before the key read (the new), in one run.
+if [ -x "$bin/input_lag_bench" ]; then
+  read -r om o95 nm n95 on nn < <(SDL_AUDIODRIVER=dummy "$bin/input_lag_bench" "$assets" 320 2>/dev/null)
+  row "10. input lag, key sent to its frame shown (ms, $nn presses)" "median $nm, 95 % $n95" \
+    "median $om, 95 % $o95 (old order, $on presses)" "-$(awk -v a="$om" -v b="$nm" 'BEGIN { printf "%.1f", a - b }') ms" \
+    "median ≥ 10 ms less"
+else
+  row "10. input lag" "not measured" "input_lag_bench not built (libxtst-dev missing)" "-" "-"
+fi
+
 {
   echo "# Benchmarks"
   echo
-  echo "Measured by \`bench/run.sh\` on $(date -u +%Y-%m-%d), $(nproc) cores, $(uname -m), under Xvfb."
+  echo "Measured by \`bench/run.sh\` on $(date -u +%Y-%m-%d), $(nproc) cores, $(uname -m), under Xvfb;"
+  echo "load average before the run: $load_before (1, 5, 15 min)."
   echo "Medians of several runs; each ratio is taken within one run of the script."
   echo
   cat "$report"

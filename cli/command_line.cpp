@@ -61,8 +61,13 @@ std::vector<Option> YokeroOptions(YokeroCommand& c) {
          c.scale = static_cast<int>(scale);
          return error.empty();
        }},
-      PathOption("--assets", "DIR", "the folder that holds 画像/ and 音楽/ (default: the working directory)",
-                 c.assets),
+      // The last one counts: the installed launcher names the installed folder first, so a folder the
+      // player gives wins.
+      {"--assets", "DIR", "the folder that holds 画像/ and 音楽/ (default: the working directory)",
+       [&c](const std::string& v, std::string&) {
+         c.assets = v;
+         return true;
+       }},
       {"--help", "", "show this and quit", [&c](const std::string&, std::string&) { return c.help = true; }},
       {"--version", "", "show the version and quit",
        [&c](const std::string&, std::string&) { return c.version = true; }},

@@ -1,14 +1,18 @@
-# Debian packages the build, the game and the tests need. Sourced by run.sh and test.sh.
-YOKERO_BUILD_PACKAGES="cmake g++ make pkg-config libsdl2-dev libpng-dev libvorbis-dev libfreetype-dev libfontconfig-dev"
+# Debian packages the build, the game, the tests and the benchmarks need. Sourced by run.sh, test.sh and
+# bench/run.sh.
+YOKERO_BUILD_PACKAGES="cmake g++ make pkg-config libsdl2-dev libx11-dev libpng-dev libvorbis-dev libfreetype-dev libfontconfig-dev"
 YOKERO_RUN_PACKAGES="fonts-ipafont-gothic"
 # libebur128-dev: the asset tests measure the loudness of every sound (neither the game nor the generator links it).
-YOKERO_TEST_PACKAGES="libgtest-dev libgmock-dev libebur128-dev xvfb xauth xdotool x11-utils imagemagick libx11-dev fonts-dejavu-core libfaketime \
+YOKERO_TEST_PACKAGES="libgtest-dev libgmock-dev libebur128-dev xvfb xauth xdotool x11-utils imagemagick libx11-dev fonts-dejavu-core libfaketime openbox \
   clang clang-format libclang-rt-14-dev desktop-file-utils appstream lintian dpkg-dev file man-db"
 # The web build and its browser tests (scripts/web.sh): emscripten, the sources' unpacker, the font
 # subsetter, fontconfig's fc-match, Chromium and node. Some nodejs builds bring their own npm, which
 # Debian's npm package conflicts with, so npm is asked for only when there is none.
 YOKERO_WEB_PACKAGES="emscripten dpkg-dev xz-utils fonttools fontconfig fonts-ipafont-gothic python3 chromium nodejs"
 command -v npm >/dev/null 2>&1 || YOKERO_WEB_PACKAGES="$YOKERO_WEB_PACKAGES npm"
+
+# The benchmarks' own (bench/run.sh): XTest for the input-lag bench's key sender.
+YOKERO_BENCH_PACKAGES="libxtst-dev"
 
 # Installs whatever of the given packages is missing: directly as root, with sudo otherwise, or, when
 # neither can, prints the exact command to run and stops.

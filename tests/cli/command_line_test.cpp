@@ -81,6 +81,8 @@ const Line kLines[] = {
     {"WindowAtScale8", kYokero, {"--window", "--scale", "8"}, 255, "", "no display"},
     {"ScaleWithEquals", kYokero, {"--scale=3"}, 255, "", "no display"},
     {"AssetsFolder", kYokero, {"--assets", YOKERO_ASSETS_DIR, "--fullscreen"}, 255, "", "no display"},
+    {"LastAssetsFolderCounts", kYokero, {"--assets", "/nonexistent", "--assets", YOKERO_ASSETS_DIR}, 255, "",
+     "no display"},
     {"UnknownOption", kYokero, {"--fast"}, 2, "", "yokero: unknown option --fast\nusage: yokero"},
     {"ShortOption", kYokero, {"-f"}, 2, "", "unknown option -f"},
     {"ScaleWithoutValue", kYokero, {"--scale"}, 2, "", "--scale needs a value"},

@@ -38,6 +38,7 @@ expect_eq() {
 # program that connects again at that moment (as one does that closes its window and opens another).
 start_xvfb() {
   local fifo="$E2E_TMP/displayfd" display="" size=${1:-1024x768}
+  rm -f "$fifo"
   mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fifo" 2>"$E2E_TMP/xvfb.log" &
   E2E_XVFB_PID=$!

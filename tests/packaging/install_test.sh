@@ -61,6 +61,22 @@ case $case in
     wait_exit "$pid"
     expect_eq "$E2E_CODE" 0 "exit code after the close box"
     ;;
+  arguments)
+    # The launcher passes its arguments on, and the game takes a path in them from the folder it was
+    # started from: here a copy of the pictures and sounds next to that folder.
+    mkdir -p "$E2E_TMP/start"
+    cp -r "$installed/share/yokero" "$E2E_TMP/own assets"
+    cd "$E2E_TMP/start"
+    expect_eq "$("$installed/bin/yokero" --version)" "yokero 1.1.0" "--version through the launcher"
+    "$installed/bin/yokero" --scale 9 2>"$E2E_TMP/err" && fail "--scale 9 was taken"
+    grep -q '^usage: yokero' "$E2E_TMP/err" || fail "no usage for a bad option: $(cat "$E2E_TMP/err")"
+    start_game "$installed/bin/yokero" --assets "../own assets"
+    expect_eq "$(readlink "/proc/$pid/cwd")" "$E2E_TMP/own assets" "the game's working directory"
+    expect_title "$wid"
+    close_window "$wid"
+    wait_exit "$pid"
+    expect_eq "$E2E_CODE" 0 "exit code after the close box"
+    ;;
   escape)
     # Started by name from a folder on the PATH that only links to the launcher; Escape's code passes
     # through.

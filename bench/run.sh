@@ -180,7 +180,7 @@ start_xvfb
 # 10. Input lag: key sent to the end of the present of the frame whose tick read it, the pacer waiting
 # before the present (the old order) beside waiting before the key read (the new), in one run.
 if [ -x "$bin/input_lag_bench" ]; then
-  read -r om o95 nm n95 on nn < <(SDL_AUDIODRIVER=dummy "$bin/input_lag_bench" "$assets" 320 2>/dev/null)
+  read -r om o95 nm n95 on nn < <(SDL_AUDIODRIVER=dummy "$bin/input_lag_bench" "$assets" 240 2>/dev/null)
   row "10. input lag, key sent to its frame shown (ms, $nn presses)" "median $nm, 95 % $n95" \
     "median $om, 95 % $o95 (old order, $on presses)" "-$(awk -v a="$om" -v b="$nm" 'BEGIN { printf "%.1f", a - b }') ms" \
     "median ≥ 10 ms less"

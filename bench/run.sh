@@ -64,6 +64,20 @@ run_cost() {
   kill "$E2E_PID"; wait "$E2E_PID" 2>/dev/null || true; forget_pid "$E2E_PID"
 }
 
+# The game and the bare window, three runs each with ARGS: the medians of their CPU ms per frame in g and
+# b, of their peak resident kB in gm and bm.
+cost_beside_bare() {
+  local game=() bare=() i
+  for i in 1 2 3; do
+    game+=("$(run_cost "$assets" "$yokero" "$@")")
+    bare+=("$(run_cost "$work" "$bin/bare_window" "$@")")
+  done
+  g=$(printf '%s\n' "${game[@]}" | cut -d' ' -f1 | median)
+  b=$(printf '%s\n' "${bare[@]}" | cut -d' ' -f1 | median)
+  gm=$(printf '%s\n' "${game[@]}" | cut -d' ' -f2 | median)
+  bm=$(printf '%s\n' "${bare[@]}" | cut -d' ' -f2 | median)
+}
+
 # An assets folder whose five music files are each SECONDS long.
 long_assets() {
   local dir=$work/assets-$1 i
@@ -79,14 +93,8 @@ echo "| figure | Yokero | baseline | ratio | target |" | tee -a "$report"
 echo "|---|---|---|---|---|" | tee -a "$report"
 
 # 1. Frame cost in the real window.
-game=(); bare=()
-for i in 1 2 3; do
-  game+=("$(run_cost "$assets" "$yokero")")
-  bare+=("$(run_cost "$work" "$bin/bare_window")")
-done
-g=$(printf '%s\n' "${game[@]}" | cut -d' ' -f1 | median); b=$(printf '%s\n' "${bare[@]}" | cut -d' ' -f1 | median)
+cost_beside_bare
 row "1. CPU per frame, real window (ms)" "$g" "$b (bare SDL2)" "$(ratio "$g" "$b")" "≤ 1.3"
-gm=$(printf '%s\n' "${game[@]}" | cut -d' ' -f2 | median); bm=$(printf '%s\n' "${bare[@]}" | cut -d' ' -f2 | median)
 
 # 2. Start-up: window shown, and loading every asset headless, with short and with ten-minute music.
 gw=$(for i in 1 2 3 4 5; do (cd "$assets" && window_ms "$yokero"); done | median)
@@ -166,12 +174,7 @@ E2E_PIDS+=("$first_display")
 start_xvfb 1920x1080
 start_openbox
 for mode in "--scale 2" "--fullscreen"; do
-  game=(); bare=()
-  for i in 1 2 3; do
-    game+=("$(run_cost "$assets" "$yokero" $mode)")
-    bare+=("$(run_cost "$work" "$bin/bare_window" $mode)")
-  done
-  g=$(printf '%s\n' "${game[@]}" | cut -d' ' -f1 | median); b=$(printf '%s\n' "${bare[@]}" | cut -d' ' -f1 | median)
+  cost_beside_bare $mode
   row "9. CPU per frame, 1920 x 1080 screen, $mode (ms)" "$g" "$b (bare SDL2, $mode)" "$(ratio "$g" "$b")" "≤ 1.3"
 done
 E2E_PIDS+=("$E2E_XVFB_PID")

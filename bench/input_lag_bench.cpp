@@ -84,7 +84,7 @@ bool RunBlock(kit::PacingOrder order, const std::string& assets, int count, unsi
   kit::UseWindow(options);
   if (KitInit() != 0) return false;
   SetBackgroundColour(255, 255, 255);
-  SelectDrawTarget(-2);
+  SelectDrawTarget(kBackBuffer);
   const int figure = LoadPicture((assets + "/画像/chara1.png").c_str(), 0);
   const int enemy = LoadPicture((assets + "/画像/chara2.png").c_str(), 0);
   const int screen = LoadPicture((assets + "/画像/gameover.png").c_str(), 0);

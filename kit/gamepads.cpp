@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "kit/kit.h"
 #include "kit/warn.h"
 
 namespace kit {
@@ -11,21 +12,21 @@ namespace {
 
 struct ButtonKey {
   SDL_GameControllerButton button;
-  SDL_Scancode key;
+  int key;  // the DirectInput code it stands for
 };
 
 // Each button stands for a key of the keyboard, so a pad reads exactly as those keys do.
 constexpr ButtonKey kButtons[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_SCANCODE_UP},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_SCANCODE_DOWN},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_SCANCODE_LEFT},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_SCANCODE_RIGHT},
-    {SDL_CONTROLLER_BUTTON_A, SDL_SCANCODE_SPACE},
-    {SDL_CONTROLLER_BUTTON_START, SDL_SCANCODE_SPACE},
-    {SDL_CONTROLLER_BUTTON_B, SDL_SCANCODE_R},
-    {SDL_CONTROLLER_BUTTON_X, SDL_SCANCODE_K},
-    {SDL_CONTROLLER_BUTTON_Y, SDL_SCANCODE_S},
-    {SDL_CONTROLLER_BUTTON_BACK, SDL_SCANCODE_ESCAPE},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, kKeyUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kKeyDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kKeyLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kKeyRight},
+    {SDL_CONTROLLER_BUTTON_A, kKeySpace},
+    {SDL_CONTROLLER_BUTTON_START, kKeySpace},
+    {SDL_CONTROLLER_BUTTON_B, kKeyR},
+    {SDL_CONTROLLER_BUTTON_X, kKeyK},
+    {SDL_CONTROLLER_BUTTON_Y, kKeyS},
+    {SDL_CONTROLLER_BUTTON_BACK, kKeyEscape},
 };
 
 }  // namespace
@@ -50,12 +51,12 @@ void Gamepads::Close() {
 KeyLatch::Codes Gamepads::Held(const Pad& pad) {
   KeyLatch::Codes held;
   for (const ButtonKey& b : kButtons) {
-    if (pad.buttons[b.button]) held.set(DirectInputCode(b.key));
+    if (pad.buttons[b.button]) held.set(b.key);
   }
-  if (pad.stickX < -kStickDeadZone) held.set(DirectInputCode(SDL_SCANCODE_LEFT));
-  if (pad.stickX > kStickDeadZone) held.set(DirectInputCode(SDL_SCANCODE_RIGHT));
-  if (pad.stickY < -kStickDeadZone) held.set(DirectInputCode(SDL_SCANCODE_UP));
-  if (pad.stickY > kStickDeadZone) held.set(DirectInputCode(SDL_SCANCODE_DOWN));
+  if (pad.stickX < -kStickDeadZone) held.set(kKeyLeft);
+  if (pad.stickX > kStickDeadZone) held.set(kKeyRight);
+  if (pad.stickY < -kStickDeadZone) held.set(kKeyUp);
+  if (pad.stickY > kStickDeadZone) held.set(kKeyDown);
   return held;
 }
 

@@ -20,10 +20,10 @@ while read -r folder above; do
     status=1
   fi
 done <<'LAYERS'
-kit state|player|stage|shell|replay|app
-state player|stage|shell|replay|app
-player stage|shell|replay|app
-stage player|shell|replay|app
-shell replay|app
+kit state|player|stage|shell|replay|cli|app
+state player|stage|shell|replay|cli|app
+player stage|shell|replay|cli|app
+stage player|shell|replay|cli|app
+shell replay|cli|app
 LAYERS
 exit "$status"

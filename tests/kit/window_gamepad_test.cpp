@@ -13,13 +13,11 @@
 namespace kit {
 namespace {
 
-int Code(SDL_Scancode key) { return DirectInputCode(key); }
-
 class WindowGamepadTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(KitInit(), 0);
-    ASSERT_EQ(SelectDrawTarget(-2), 0);
+    ASSERT_EQ(SelectDrawTarget(kBackBuffer), 0);
     Frame();
   }
   void TearDown() override {
@@ -93,20 +91,20 @@ class WindowGamepadTest : public testing::Test {
 struct ButtonCase {
   const char* name;
   SDL_GameControllerButton button;
-  SDL_Scancode key;
+  int code;
 };
 
 const ButtonCase kButtons[] = {
-    {"ASpace", SDL_CONTROLLER_BUTTON_A, SDL_SCANCODE_SPACE},
-    {"StartSpace", SDL_CONTROLLER_BUTTON_START, SDL_SCANCODE_SPACE},
-    {"BR", SDL_CONTROLLER_BUTTON_B, SDL_SCANCODE_R},
-    {"XK", SDL_CONTROLLER_BUTTON_X, SDL_SCANCODE_K},
-    {"YS", SDL_CONTROLLER_BUTTON_Y, SDL_SCANCODE_S},
-    {"BackEscape", SDL_CONTROLLER_BUTTON_BACK, SDL_SCANCODE_ESCAPE},
-    {"DpadUp", SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_SCANCODE_UP},
-    {"DpadDown", SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_SCANCODE_DOWN},
-    {"DpadLeft", SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_SCANCODE_LEFT},
-    {"DpadRight", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_SCANCODE_RIGHT},
+    {"ASpace", SDL_CONTROLLER_BUTTON_A, kKeySpace},
+    {"StartSpace", SDL_CONTROLLER_BUTTON_START, kKeySpace},
+    {"BR", SDL_CONTROLLER_BUTTON_B, kKeyR},
+    {"XK", SDL_CONTROLLER_BUTTON_X, kKeyK},
+    {"YS", SDL_CONTROLLER_BUTTON_Y, kKeyS},
+    {"BackEscape", SDL_CONTROLLER_BUTTON_BACK, kKeyEscape},
+    {"DpadUp", SDL_CONTROLLER_BUTTON_DPAD_UP, kKeyUp},
+    {"DpadDown", SDL_CONTROLLER_BUTTON_DPAD_DOWN, kKeyDown},
+    {"DpadLeft", SDL_CONTROLLER_BUTTON_DPAD_LEFT, kKeyLeft},
+    {"DpadRight", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kKeyRight},
 };
 
 class WindowGamepadButtonTest : public WindowGamepadTest, public testing::WithParamInterface<ButtonCase> {};
@@ -119,7 +117,7 @@ TEST_P(WindowGamepadButtonTest, APressShorterThanAFrameReadsOnce) {
   const auto first = Read();
   const auto second = Read();
   for (int code = 0; code < 256; ++code) {
-    EXPECT_EQ(first[code], code == Code(GetParam().key) ? 1 : 0) << "code " << code;
+    EXPECT_EQ(first[code], code == GetParam().code ? 1 : 0) << "code " << code;
     EXPECT_EQ(second[code], 0) << "code " << code;
   }
 }
@@ -129,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, WindowGamepadButtonTest, testing::ValuesIn(kBu
 
 TEST_F(WindowGamepadTest, AKeyAndAButtonHoldOneCodeTogether) {
   SDL_Joystick* pad = Attach();
-  const int space = Code(SDL_SCANCODE_SPACE);
+  const int space = kKeySpace;
   Button(pad, SDL_CONTROLLER_BUTTON_A, true);
   Key(SDL_SCANCODE_SPACE, true);
   Pump();
@@ -148,9 +146,9 @@ TEST_F(WindowGamepadTest, AKeyAndAButtonHoldOneCodeTogether) {
 
 TEST_F(WindowGamepadTest, TheStickCountsPastItsDeadZone) {
   SDL_Joystick* pad = Attach();
-  const int left = Code(SDL_SCANCODE_LEFT);
-  const int right = Code(SDL_SCANCODE_RIGHT);
-  const int down = Code(SDL_SCANCODE_DOWN);
+  const int left = kKeyLeft;
+  const int right = kKeyRight;
+  const int down = kKeyDown;
   struct Lean {
     SDL_GameControllerAxis axis;
     int value;
@@ -170,7 +168,7 @@ TEST_F(WindowGamepadTest, TheStickCountsPastItsDeadZone) {
     Pump();
     Read();  // a lean is a press: read once to let the latch forget it
     const auto keys = Read();
-    for (int code : {left, right, down, Code(SDL_SCANCODE_UP)}) {
+    for (int code : {left, right, down, static_cast<int>(kKeyUp)}) {
       EXPECT_EQ(keys[code], code == lean.code ? 1 : 0) << "axis " << lean.axis << " at " << lean.value;
     }
   }
@@ -178,7 +176,7 @@ TEST_F(WindowGamepadTest, TheStickCountsPastItsDeadZone) {
 
 TEST_F(WindowGamepadTest, UnpluggedWhileHeldLetsGo) {
   SDL_Joystick* pad = Attach();
-  const int right = Code(SDL_SCANCODE_RIGHT);
+  const int right = kKeyRight;
   Button(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
   Pump();
   EXPECT_EQ(Read()[right], 1);
@@ -191,8 +189,8 @@ TEST_F(WindowGamepadTest, UnpluggedWhileHeldLetsGo) {
 TEST_F(WindowGamepadTest, SeveralPadsAllSteer) {
   SDL_Joystick* first = Attach();
   SDL_Joystick* second = Attach();
-  const int right = Code(SDL_SCANCODE_RIGHT);
-  const int up = Code(SDL_SCANCODE_UP);
+  const int right = kKeyRight;
+  const int up = kKeyUp;
   Button(first, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
   Axis(second, SDL_CONTROLLER_AXIS_LEFTY, -32768);
   Pump();

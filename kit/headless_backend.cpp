@@ -13,6 +13,9 @@ namespace kit {
 namespace {
 
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
+// Frames mixed between two refills of the long clips' rings: far less than a ring holds, so the sound
+// never waits on the decoder and a run gives the same samples every time.
+constexpr int kMixPiece = 1024;
 
 int64_t MillisecondsToTicks(int64_t ms) { return ms * kTicksPerSecond / 1000; }
 
@@ -42,7 +45,15 @@ class HeadlessBackend final : public Backend {
     return 0;
   }
 
-  void Close() override { mixer_ = nullptr; }
+  // KitEnd: what still plays fades out, and the recording ends with that fade, as the window's sound
+  // does. Virtual time has stopped: the fade comes after it.
+  void Close() override {
+    if (options_.recordAudio && mixer_) {
+      mixer_->StopAll();
+      RecordSound(Mixer::kFadeFrames);
+    }
+    mixer_ = nullptr;
+  }
 
   int Present(SDL_Surface* frame) override {
     if (Closed()) return -1;
@@ -104,14 +115,24 @@ class HeadlessBackend final : public Backend {
   void Pass(int64_t ticks) {
     if (ticks <= 0) return;
     if (options_.recordAudio && mixer_) {
-      auto& audio = Record().audio;
-      const size_t start = audio.size();
-      audio.resize(start + static_cast<size_t>(ticks) * kMixChannels);
-      mixer_->Mix(audio.data() + start, static_cast<int>(ticks));
+      RecordSound(ticks);
     } else if (mixer_) {
       mixer_->Advance(ticks);
     }
     Record().time += ticks;
+  }
+
+  // Mixes `frames` more frames onto the recording, decoding in step with them.
+  void RecordSound(int64_t frames) {
+    auto& audio = Record().audio;
+    const size_t start = audio.size();
+    audio.resize(start + static_cast<size_t>(frames) * kMixChannels);
+    for (int64_t done = 0; done < frames;) {
+      const int n = static_cast<int>(std::min<int64_t>(frames - done, kMixPiece));
+      mixer_->Refill();
+      mixer_->Mix(audio.data() + start + done * kMixChannels, n);
+      done += n;
+    }
   }
 
   // Takes the close and inactive instructions that follow the frame just read. A script that runs out

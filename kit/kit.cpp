@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kFrameWidth = 640;
 constexpr int kFrameHeight = 480;
+constexpr const char* kNoVoicesLeft = "the mixer has no voices left for it";
 
 struct ExitRequest {
   int code;
@@ -217,12 +218,14 @@ int LoadSoundClip(const char* path, int voices, int) {
   auto& k = K();
   if (!k.open || !path || voices < 1) return -1;
   std::string why;
-  auto clip = kit::DecodeOggFile(path, &why);
-  if (!clip) {
+  auto clip = kit::LoadOggClip(path, &why);
+  const int id = clip ? k.mixer.AddClip(std::move(clip), voices) : -1;
+  if (id < 0) {
+    if (why.empty()) why = kit::kNoVoicesLeft;
     kit::WarnOnce(std::string("sound:") + path, std::string("cannot load the sound ") + path + ": " + why);
     return -1;
   }
-  k.clips.push_back(k.mixer.AddClip(std::move(clip), voices));
+  k.clips.push_back(id);
   return static_cast<int>(k.clips.size()) - 1;
 }
 
@@ -249,17 +252,20 @@ int PlaySoundFileOnce(const char* path, int mode) {
   auto& k = K();
   if (!k.open || !path) return -1;
   std::string why;
-  auto clip = kit::DecodeOggFile(path, &why);
-  if (!clip) {
+  auto clip = kit::LoadOggClip(path, &why);
+  bool ready = false;
+  if (clip && k.onceClip < 0) {
+    k.onceClip = k.mixer.AddClip(std::move(clip), 1);
+    ready = k.onceClip >= 0;
+  } else if (clip) {
+    ready = k.mixer.ReplaceClip(k.onceClip, std::move(clip), 1);
+  }
+  if (!ready) {
+    if (why.empty()) why = kit::kNoVoicesLeft;
     kit::WarnOnce(std::string("sound:") + path, std::string("cannot load the sound ") + path + ": " + why);
     // The previous clip is replaced all the same: what played before is gone.
     if (k.onceClip >= 0) k.mixer.Stop(k.onceClip);
     return -1;
-  }
-  if (k.onceClip < 0) {
-    k.onceClip = k.mixer.AddClip(std::move(clip), 1);
-  } else {
-    k.mixer.ReplaceClip(k.onceClip, std::move(clip), 1);
   }
   return kit::PlayClip(k.onceClip, mode);
 }

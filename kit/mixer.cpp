@@ -1,65 +1,135 @@
+// The mixer's game-thread side: clips, voices and what the game asks of them. The decoder's Refill is
+// here too; the renderer's side is in mixer_render.cpp.
 #include "kit/mixer.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "kit/voice_stream.h"
 
 namespace kit {
 
-void MemoryClip::Read(int64_t position, int16_t* out, int count) {
-  const int64_t stored = static_cast<int64_t>(samples_.size()) / kMixChannels;
-  const int64_t available = std::clamp<int64_t>(stored - position, 0, count);
-  if (available > 0) {
-    std::memcpy(out, samples_.data() + position * kMixChannels, sizeof(int16_t) * kMixChannels * available);
+bool Mixer::Sounding(const Voice& v, int64_t clock) const {
+  return v.token != 0 && !v.stopped && (v.loop || clock - v.start < v.clip->Frames());
+}
+
+// Gives clip `id` `voices` free slots of the pool, with a ring each when the clip is long. The rings
+// are made before the lock is taken. False when the pool has too few free slots.
+bool Mixer::Attach(int id, Clip& clip, std::shared_ptr<ClipSource> source, int voices) {
+  voices = std::max(voices, 1);
+  std::vector<std::shared_ptr<VoiceStream>> streams;
+  if (source->HeadFrames() < source->Frames()) {
+    for (int i = 0; i < voices; ++i) streams.push_back(std::make_shared<VoiceStream>(source));
   }
-  std::fill(out + available * kMixChannels, out + static_cast<int64_t>(count) * kMixChannels, int16_t{0});
+  std::vector<int> slots;
+  slots.reserve(static_cast<size_t>(voices));
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (int s = 0; s < kMaxVoices && static_cast<int>(slots.size()) < voices; ++s) {
+    if (voices_[s].owner < 0) slots.push_back(s);
+  }
+  if (static_cast<int>(slots.size()) < voices) return false;
+  for (int i = 0; i < voices; ++i) {
+    const int s = slots[i];
+    voices_[s] = Voice{};
+    voices_[s].clip = source.get();
+    voices_[s].owner = id;
+    if (!streams.empty()) {
+      voices_[s].stream = streams[i].get();
+      streams_[s] = streams[i];
+    }
+    used_ = std::max(used_, s + 1);
+  }
+  clip = Clip{std::move(source), std::move(streams), std::move(slots)};
+  return true;
 }
 
 int Mixer::AddClip(std::shared_ptr<ClipSource> source, int voices) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  clips_.push_back(Clip{std::move(source), std::vector<Voice>(std::max(voices, 1))});
-  return static_cast<int>(clips_.size()) - 1;
+  Collect();
+  if (!source) return -1;
+  const int id = static_cast<int>(clips_.size());
+  Clip clip;
+  if (!Attach(id, clip, std::move(source), voices)) return -1;
+  clips_.push_back(std::move(clip));
+  return id;
 }
 
-void Mixer::ReplaceClip(int id, std::shared_ptr<ClipSource> source, int voices) {
+bool Mixer::ReplaceClip(int id, std::shared_ptr<ClipSource> source, int voices) {
+  if (id < 0 || id >= static_cast<int>(clips_.size()) || !source) return false;
+  Retired old{std::move(clips_[id]), 0};
+  clips_[id] = Clip{};
+  {
+    // Freed slots stop sounding at once; the renderer fades out what they were playing.
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (int s : old.clip.voices) {
+      voices_[s] = Voice{};
+      streams_[s].reset();  // old.clip still holds the stream
+    }
+    old.seq = snapshots_;
+  }
+  retired_.push_back(std::move(old));
+  const bool attached = Attach(id, clips_[id], std::move(source), voices);
+  Collect();
+  return attached;
+}
+
+// Frees the replaced clips that no running Mix can still point at: those retired before the snapshot
+// of the last chunk that returned. Runs on the game thread, so the audio thread never frees anything.
+void Mixer::Collect() {
+  const uint64_t mixed = mixedUpTo_.load(std::memory_order_acquire);
   std::lock_guard<std::mutex> lock(mutex_);
-  if (id < 0 || id >= static_cast<int>(clips_.size())) return;
-  clips_[id] = Clip{std::move(source), std::vector<Voice>(std::max(voices, 1))};
+  // A Mix in progress holds the snapshot numbered snapshots_ (when mixed < snapshots_).
+  const uint64_t safe = mixed == snapshots_ ? snapshots_ : mixed;
+  std::erase_if(retired_, [safe](const Retired& r) { return r.seq <= safe; });
 }
 
 int64_t Mixer::Play(int id, bool loop) {
-  std::lock_guard<std::mutex> lock(mutex_);
   if (id < 0 || id >= static_cast<int>(clips_.size()) || !clips_[id].source) return -1;
-  auto& voices = clips_[id].voices;
+  Collect();
+  const std::vector<int>& slots = clips_[id].voices;
+  std::lock_guard<std::mutex> lock(mutex_);
   // A free voice, or else the one that started first (the smallest token).
-  auto chosen = std::find_if(voices.begin(), voices.end(), [](const Voice& v) { return !v.active; });
-  if (chosen == voices.end()) {
-    chosen = std::min_element(voices.begin(), voices.end(),
-                              [](const Voice& a, const Voice& b) { return a.token < b.token; });
+  int chosen = -1;
+  for (int s : slots) {
+    if (!Sounding(voices_[s], clock_)) {
+      chosen = s;
+      break;
+    }
+    if (chosen < 0 || voices_[s].token < voices_[chosen].token) chosen = s;
   }
-  *chosen = Voice{true, loop, 0, nextToken_++};
+  Voice& v = voices_[chosen];
+  v.token = nextToken_++;
+  v.start = clock_;
+  v.loop = loop;
   // A clip without samples has already ended.
-  if (clips_[id].source->Frames() <= 0) chosen->active = false;
-  return chosen->token;
+  v.stopped = v.clip->Frames() <= 0;
+  if (v.stream) {
+    playTag_ = NextPlayTag(playTag_);
+    v.play = playTag_;
+    v.stream->Start(v.play);
+  }
+  return v.token;
 }
 
 void Mixer::Stop(int id) {
-  std::lock_guard<std::mutex> lock(mutex_);
   if (id < 0 || id >= static_cast<int>(clips_.size())) return;
-  for (auto& v : clips_[id].voices) v.active = false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (int s : clips_[id].voices) voices_[s].stopped = true;
+}
+
+void Mixer::StopAll() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (int s = 0; s < used_; ++s) voices_[s].stopped = true;
 }
 
 bool Mixer::IsPlaying(int id) const {
-  std::lock_guard<std::mutex> lock(mutex_);
   if (id < 0 || id >= static_cast<int>(clips_.size())) return false;
-  const auto& voices = clips_[id].voices;
-  return std::any_of(voices.begin(), voices.end(), [](const Voice& v) { return v.active; });
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto& slots = clips_[id].voices;
+  return std::any_of(slots.begin(), slots.end(), [this](int s) { return Sounding(voices_[s], clock_); });
 }
 
 const Mixer::Voice* Mixer::FindVoice(int64_t token) const {
-  for (const auto& clip : clips_) {
-    for (const auto& v : clip.voices) {
-      if (v.token == token) return &v;
-    }
+  for (int s = 0; s < used_; ++s) {
+    if (voices_[s].token == token && voices_[s].owner >= 0) return &voices_[s];
   }
   return nullptr;
 }
@@ -67,64 +137,15 @@ const Mixer::Voice* Mixer::FindVoice(int64_t token) const {
 bool Mixer::VoiceActive(int64_t voice) const {
   std::lock_guard<std::mutex> lock(mutex_);
   const Voice* v = FindVoice(voice);
-  return v && v->active;
+  return v && Sounding(*v, clock_);
 }
 
 int64_t Mixer::VoiceRemaining(int64_t voice) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  for (const auto& clip : clips_) {
-    for (const auto& v : clip.voices) {
-      if (v.token != voice) continue;
-      if (!v.active) return 0;
-      if (v.loop) return -1;
-      return clip.source->Frames() - v.position;
-    }
-  }
-  return 0;
-}
-
-void Mixer::Mix(int16_t* out, int frames) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  std::fill(out, out + static_cast<size_t>(frames) * kMixChannels, int16_t{0});
-  if (!paused_) Step(out, frames);
-}
-
-void Mixer::Advance(int64_t frames) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (!paused_) Step(nullptr, frames);
-}
-
-// Moves every active voice on by `frames`, adding its samples into `out` when there is one.
-void Mixer::Step(int16_t* out, int64_t frames) {
-  std::vector<int32_t> sum;
-  if (out) sum.assign(static_cast<size_t>(frames) * kMixChannels, 0);
-  for (auto& clip : clips_) {
-    const int64_t length = clip.source ? clip.source->Frames() : 0;
-    for (auto& v : clip.voices) {
-      if (!v.active) continue;
-      int64_t done = 0;
-      while (done < frames && v.active) {
-        const int64_t n = std::min(frames - done, length - v.position);
-        if (out && n > 0) {
-          scratch_.resize(static_cast<size_t>(n) * kMixChannels);
-          clip.source->Read(v.position, scratch_.data(), static_cast<int>(n));
-          for (int64_t i = 0; i < n * kMixChannels; ++i) sum[(done * kMixChannels) + i] += scratch_[i];
-        }
-        v.position += n;
-        done += n;
-        if (v.position >= length) {
-          if (v.loop && length > 0) {
-            v.position = 0;
-          } else {
-            v.active = false;
-          }
-        }
-      }
-    }
-  }
-  if (out) {
-    for (size_t i = 0; i < sum.size(); ++i) out[i] = static_cast<int16_t>(std::clamp(sum[i], -32768, 32767));
-  }
+  const Voice* v = FindVoice(voice);
+  if (!v || !Sounding(*v, clock_)) return 0;
+  if (v->loop) return -1;
+  return v->clip->Frames() - (clock_ - v->start);
 }
 
 void Mixer::SetPaused(bool paused) {
@@ -138,8 +159,32 @@ bool Mixer::Paused() const {
 }
 
 void Mixer::Clear() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    voices_.fill(Voice{});
+    for (auto& s : streams_) s.reset();
+    used_ = 0;
+    paused_ = false;
+  }
   clips_.clear();
+  retired_.clear();
+  ResetRenderer();
+}
+
+void Mixer::Refill() {
+  std::lock_guard<std::mutex> refilling(refillMutex_);
+  int count = 0;
+  {
+    // Copies of the pointers only: no allocation under the lock.
+    std::lock_guard<std::mutex> lock(mutex_);
+    count = used_;
+    std::copy(streams_.begin(), streams_.begin() + count, refilling_.begin());
+  }
+  for (int s = 0; s < count; ++s) {
+    if (refilling_[s]) refilling_[s]->Refill();
+  }
+  // A stream whose clip was replaced meanwhile is freed here, by the decoder.
+  for (int s = 0; s < count; ++s) refilling_[s].reset();
 }
 
 }  // namespace kit

@@ -1,87 +1,126 @@
 // The kit's mixer: clips with a fixed number of voices, mixed into 44.1 kHz interleaved stereo int16.
-// Plain code with no device in it: the window backend feeds an audio device from Mix, the headless
-// backend pulls it by virtual time, and without a device the window backend pulls it by the clock.
-// Thread-safe: the audio callback may call Mix while the game thread plays and stops clips.
+// Plain code with no device in it, used from three places:
+// - the game thread plays, stops and asks about clips;
+// - the renderer pulls the sound: the audio device's thread calls Mix, the headless backend calls Mix
+//   or Advance by virtual time, and without a device the window backend calls Advance by the clock;
+// - the decoder calls Refill to decode long clips ahead of need: a thread of its own beside an audio
+//   device, or the renderer's own thread between two Mix calls (headless, or a build without threads).
+// Mix only mixes what is already decoded: it reads no file, decodes nothing, allocates and frees
+// nothing, and shares with the game thread one lock held for a few fixed, tiny steps.
+//
+// Time: the mixer clock counts the frames rendered while not paused. A voice plays frame (clock -
+// start) of its clip, so whether it still plays follows from the clock alone, whatever the decoder
+// did. Stops fade out over kFadeFrames (about 5 ms) in a tail that is no longer a voice.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "kit/clip_source.h"
+
 namespace kit {
 
-constexpr int kMixRate = 44100;
-constexpr int kMixChannels = 2;
-
-// A clip's samples at the mixer's rate and format. The length is known at load; the samples may be
-// decoded ahead of need as the clip plays.
-class ClipSource {
- public:
-  virtual ~ClipSource() = default;
-  virtual int64_t Frames() const = 0;
-  // Copies `count` frames from frame `position` on (position + count <= Frames()) into `out`.
-  virtual void Read(int64_t position, int16_t* out, int count) = 0;
-};
-
-// A clip held whole in memory. It may be declared longer than its samples (a file whose stream ends
-// before its stated length): the rest plays as silence, so the clip still lasts as long as it says.
-class MemoryClip final : public ClipSource {
- public:
-  explicit MemoryClip(std::vector<int16_t> samples, int64_t frames = -1)
-      : samples_(std::move(samples)),
-        frames_(frames >= 0 ? frames : static_cast<int64_t>(samples_.size()) / kMixChannels) {}
-  int64_t Frames() const override { return frames_; }
-  void Read(int64_t position, int16_t* out, int count) override;
-
- private:
-  std::vector<int16_t> samples_;
-  int64_t frames_;
-};
+class VoiceStream;
 
 class Mixer {
  public:
-  // Adds a clip with `voices` voices (at least 1); returns its id.
+  static constexpr int kMaxVoices = 256;   // over all clips
+  static constexpr int kFadeFrames = 220;  // 5 ms: how long a stopped voice takes to fall silent
+
+  Mixer();
+  ~Mixer();
+  Mixer(const Mixer&) = delete;
+  Mixer& operator=(const Mixer&) = delete;
+
+  // --- The game thread ---
+  // Adds a clip with `voices` voices (at least 1); returns its id, or -1 when the mixer has no voices
+  // left for it.
   int AddClip(std::shared_ptr<ClipSource> source, int voices);
-  // Replaces clip `id`, stopping its voices.
-  void ReplaceClip(int id, std::shared_ptr<ClipSource> source, int voices);
+  // Replaces clip `id`, stopping its voices; false when the mixer has no voices left for it.
+  bool ReplaceClip(int id, std::shared_ptr<ClipSource> source, int voices);
   // Starts the clip from its beginning on a free voice (or the voice that started first when all are
   // busy). Returns the voice's token, or -1 for a bad id.
   int64_t Play(int id, bool loop);
   void Stop(int id);
+  void StopAll();
   bool IsPlaying(int id) const;
   bool VoiceActive(int64_t voice) const;
   // Frames until `voice` ends on its own: 0 when it has ended, -1 when it loops.
   int64_t VoiceRemaining(int64_t voice) const;
+  void SetPaused(bool paused);
+  bool Paused() const;
+  // Drops every clip and voice. Only while nothing renders or decodes.
+  void Clear();
 
-  // Produces `frames` frames (silence while paused, without moving any voice).
+  // --- The renderer (one thread at a time) ---
+  // Produces `frames` frames. While paused the voices hold their place and the sound fades out; it
+  // fades in again when the pause ends.
   void Mix(int16_t* out, int frames);
   // Moves time on by `frames` frames as Mix does, without producing samples.
   void Advance(int64_t frames);
-  void SetPaused(bool paused);
-  bool Paused() const;
-  // Drops every clip and voice.
-  void Clear();
+  // How many Mix calls have returned: something that waits for a fade to be heard counts them.
+  int64_t MixCalls() const { return mixCalls_.load(std::memory_order_acquire); }
+
+  // --- The decoder (one thread at a time) ---
+  // Decodes ahead for every voice of a long clip, as far as its ring allows.
+  void Refill();
 
  private:
+  // A voice as the game thread leaves it; the renderer works from a copy taken at each chunk.
   struct Voice {
-    bool active = false;
+    const ClipSource* clip = nullptr;  // kept alive by clips_ or retired_ while a copy may point at it
+    VoiceStream* stream = nullptr;     // its ring, for a long clip
+    int owner = -1;                    // the clip id, -1 for a free slot
+    int64_t token = 0;                 // the play on this voice, 0 before the first
+    int64_t start = 0;                 // the clock at the play's first frame
+    uint32_t play = 0;                 // the stream's tag for this play
     bool loop = false;
-    int64_t position = 0;
-    int64_t token = 0;
+    bool stopped = true;
   };
   struct Clip {
     std::shared_ptr<ClipSource> source;
-    std::vector<Voice> voices;
+    std::vector<std::shared_ptr<VoiceStream>> streams;
+    std::vector<int> voices;  // slots in voices_
   };
-  const Voice* FindVoice(int64_t token) const;
-  void Step(int16_t* out, int64_t frames);
+  // A replaced clip, kept until no Mix that may still point at it is running.
+  struct Retired {
+    Clip clip;
+    uint64_t seq;
+  };
+  struct Renderer;
 
+  bool Sounding(const Voice& v, int64_t clock) const;
+  const Voice* FindVoice(int64_t token) const;
+  bool Attach(int id, Clip& clip, std::shared_ptr<ClipSource> source, int voices);
+  void Collect();
+  void MixChunk(int16_t* out, int frames);
+  void ResetRenderer();
+
+  // Under mutex_.
   mutable std::mutex mutex_;
-  std::vector<Clip> clips_;
-  int64_t nextToken_ = 1;
+  std::array<Voice, kMaxVoices> voices_{};
+  std::array<std::shared_ptr<VoiceStream>, kMaxVoices> streams_{};
+  int used_ = 0;  // slots in use are all below this
+  int64_t clock_ = 0;
   bool paused_ = false;
-  std::vector<int16_t> scratch_;
+  uint64_t snapshots_ = 0;
+  uint32_t playTag_ = 0;
+  int64_t nextToken_ = 1;
+
+  // The game thread's own.
+  std::vector<Clip> clips_;
+  std::vector<Retired> retired_;
+
+  std::atomic<uint64_t> mixedUpTo_{0};  // the snapshot number of the last Mix chunk that returned
+  std::atomic<int64_t> mixCalls_{0};
+  std::unique_ptr<Renderer> renderer_;
+
+  std::mutex refillMutex_;
+  std::array<std::shared_ptr<VoiceStream>, kMaxVoices> refilling_{};
 };
 
 }  // namespace kit

@@ -5,13 +5,13 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "kit/asset_file.h"
 
 namespace kit {
 namespace {
 
-constexpr size_t kMaxPngFileBytes = 64u << 20;
+constexpr int64_t kMaxPngFileBytes = int64_t{64} << 20;
 
 // Everything libpng touches lives in this plain struct, so that a longjmp out of libpng skips no C++
 // destructor: the only frames it crosses are libpng's own and RunLibpng's, which holds no objects.
@@ -133,23 +133,9 @@ std::optional<Image> DecodePngMemory(const uint8_t* data, size_t size, std::stri
 }
 
 std::optional<Image> DecodePngFile(const std::string& path, std::string* why) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
-    if (why) *why = "cannot open the file";
-    return std::nullopt;
-  }
-  const std::streamoff size = in.tellg();
-  if (size < 0 || static_cast<size_t>(size) > kMaxPngFileBytes) {
-    if (why) *why = size < 0 ? "cannot read the file" : "the file is larger than 64 MiB";
-    return std::nullopt;
-  }
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  in.seekg(0);
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    if (why) *why = "cannot read the file";
-    return std::nullopt;
-  }
-  return DecodePngMemory(bytes.data(), bytes.size(), why);
+  const std::optional<std::vector<uint8_t>> bytes = ReadAssetFile(path, kMaxPngFileBytes, why);
+  if (!bytes) return std::nullopt;
+  return DecodePngMemory(bytes->data(), bytes->size(), why);
 }
 
 }  // namespace kit

@@ -6,15 +6,20 @@
 #include <memory>
 #include <string>
 
-#include "kit/mixer.h"
+#include "kit/clip_source.h"
 
 namespace kit {
 
 constexpr int kMaxClipMinutes = 60;
+// A clip of up to 10 seconds is decoded whole when it loads. A longer one keeps its first half second
+// decoded and its file open; each voice that plays it decodes the rest as it goes, a little ahead of
+// need, and a loop decodes its file again from the start.
+constexpr int64_t kWholeClipFrames = int64_t{kMixRate} * 10;
+constexpr int64_t kStreamHeadFrames = kMixRate / 2;
 
-// Opens and decodes `path`. The length is known from the file (ov_pcm_total). On failure returns null and
-// sets `why`.
-std::shared_ptr<ClipSource> DecodeOggFile(const std::string& path, std::string* why);
-std::shared_ptr<ClipSource> DecodeOggMemory(const uint8_t* data, size_t size, std::string* why);
+// Opens `path` (see asset_file.h), checks that the game can play it and decodes its head. The length
+// is known from the file (ov_pcm_total). On failure returns null and sets `why`.
+std::shared_ptr<ClipSource> LoadOggClip(const std::string& path, std::string* why);
+std::shared_ptr<ClipSource> LoadOggClipFromMemory(const uint8_t* data, size_t size, std::string* why);
 
 }  // namespace kit

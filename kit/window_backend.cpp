@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "kit/backend.h"
+#include "kit/decoder_thread.h"
 #include "kit/gamepads.h"
 #include "kit/keymap.h"
 #include "kit/mixer.h"
@@ -28,6 +29,8 @@ namespace {
 constexpr int kAudioFrames = 1024;
 // How often a waiting play looks at its voice and the clock.
 constexpr int kVoicePollMs = 5;
+// KitEnd lets the fade-out reach the device before closing it: two buffers, but never longer than this.
+constexpr Uint32 kFadeOutWaitMs = 200;
 
 // ALSA reports a missing sound card in nine lines of its own on stderr before SDL can say so in one.
 // Its error handler is process-wide, so it is set once on the same library that SDL loads.
@@ -102,6 +105,7 @@ class WindowBackend final : public Backend {
   bool closed_ = false;
   bool active_ = true;
   SDL_AudioDeviceID audio_ = 0;
+  DecoderThread decoder_;  // decodes long clips ahead, so that the device's thread only mixes
   // Without an audio device the mixer is pulled by the monotonic clock, so clips last their length.
   uint64_t silentStart_ = 0;
   int64_t silentFrames_ = 0;
@@ -196,6 +200,7 @@ void WindowBackend::OpenAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
+  decoder_.Start(*mixer_);
   SDL_PauseAudioDevice(audio_, 0);
 }
 
@@ -205,7 +210,15 @@ void WindowBackend::AudioCallback(void* mixer, Uint8* stream, int bytes) {
 }
 
 void WindowBackend::Close() {
-  if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+  if (audio_ != 0) {
+    // What still plays fades out instead of being cut: wait until the device has taken the fade and
+    // the buffer after it.
+    mixer_->StopAll();
+    const int64_t calls = mixer_->MixCalls();
+    const Uint32 start = SDL_GetTicks();
+    while (mixer_->MixCalls() < calls + 2 && SDL_GetTicks() - start < kFadeOutWaitMs) SDL_Delay(1);
+    SDL_CloseAudioDevice(audio_);
+  }
   audio_ = 0;
   // A size the player set just before leaving is still theirs.
   if (screen_.TakeResize(true)) {
@@ -213,6 +226,7 @@ void WindowBackend::Close() {
     settings_.height = screen_.WindowedHeight();
     SaveSettings();
   }
+  decoder_.Stop();
   pads_.Close();
   screen_.Close();
   windowOpen_ = false;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "../kit/fixtures.h"
+#include "kit/mixer.h"
 #include "kit/sound_decode.h"
 #include "tests/assets/loudness.h"
 
@@ -47,16 +49,18 @@ const SoundCase kSoundCases[] = {
     {"se.ogg", 66150, false},      // 1.5 s
 };
 
+// The sound played once, as the game's mixer plays it.
 std::vector<int16_t> Decoded(const std::string& name) {
   std::string why;
-  const std::shared_ptr<kit::ClipSource> clip = kit::DecodeOggFile(kSounds + name, &why);
+  std::shared_ptr<kit::ClipSource> clip = kit::LoadOggClip(kSounds + name, &why);
   if (!clip) {
     ADD_FAILURE() << name << ": " << why;
     return {};
   }
-  std::vector<int16_t> samples(static_cast<size_t>(clip->Frames()) * 2);
-  clip->Read(0, samples.data(), static_cast<int>(clip->Frames()));
-  return samples;
+  const int64_t frames = clip->Frames();
+  kit::Mixer mixer;
+  mixer.Play(mixer.AddClip(std::move(clip), 1), false);
+  return fixtures::Pull(mixer, frames);
 }
 
 double RmsDb(const int16_t* samples, size_t count) {

@@ -3,12 +3,14 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "kit/mixer.h"
 #include "tools/ogg_encoder.h"
 
 namespace fixtures {
@@ -65,6 +67,17 @@ void WriteOgg(const std::string& path, int64_t frames, int rate, int channels) {
   };
   std::string error;
   if (!sound::EncodeOggFile(path, frames, settings, sine, &error)) throw std::runtime_error(error);
+}
+
+std::vector<int16_t> Pull(kit::Mixer& mixer, int64_t frames, int piece) {
+  std::vector<int16_t> out(static_cast<size_t>(frames) * kit::kMixChannels);
+  for (int64_t done = 0; done < frames;) {
+    const int n = static_cast<int>(std::min<int64_t>(piece, frames - done));
+    mixer.Refill();
+    mixer.Mix(out.data() + done * kit::kMixChannels, n);
+    done += n;
+  }
+  return out;
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {

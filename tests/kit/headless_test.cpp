@@ -5,6 +5,7 @@
 
 #include "fixtures.h"
 #include "kit/kit.h"
+#include "kit/mixer.h"
 
 namespace {
 
@@ -129,12 +130,14 @@ TEST(KitHeadless, InactiveWindowHoldsThePumpAndPausesTheSound) {
   ASSERT_EQ(PresentFrame(), 0);
   ASSERT_EQ(PumpMessages(), 0);
   EXPECT_EQ(kit::HeadlessTime(), 735 + 88200);
-  // The clip has only played during the one frame: the pause held the rest.
+  // The clip has only played during the one frame: the pause held the rest, after a fade of 5 ms.
   EXPECT_EQ(IsClipPlaying(clip), 1);
   const auto& audio = kit::HeadlessAudio();
   ASSERT_EQ(audio.size(), static_cast<size_t>(2 * (735 + 88200)));
+  EXPECT_NE(audio[2 * 735], 0);
   bool silentWhileInactive = true;
-  for (size_t i = 2 * 735; i < audio.size(); ++i) silentWhileInactive &= audio[i] == 0;
+  for (size_t i = 2 * (735 + kit::Mixer::kFadeFrames); i < audio.size(); ++i)
+    silentWhileInactive &= audio[i] == 0;
   EXPECT_TRUE(silentWhileInactive);
   KitEnd();
 }

@@ -1,23 +1,54 @@
-// The mixer on its own: voices, loops, stops, replacement and the pause.
+// The mixer on its own, driven directly with no device: voices, loops, stops and their fade, the pause,
+// long clips streamed through their rings, a decoder that falls behind, and a mix that allocates nothing.
 #include "kit/mixer.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <thread>
+
+#include "counted_clip.h"
+#include "fixtures.h"
+
+// Every new and delete of this test program passes here; they are counted while gCounting is set.
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<int> gAllocations{0};
+}  // namespace
+
+void* operator new(size_t size) {
+  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  if (p && gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+  std::free(p);
+}
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
+
 namespace {
 
+using fixtures::Counted;
+using fixtures::CountedClip;
+using kit::Mixer;
+constexpr int kFade = Mixer::kFadeFrames;
+
 // A clip of `frames` frames, every sample `level`.
-std::shared_ptr<kit::ClipSource> Flat(int frames, int16_t level) {
-  return std::make_shared<kit::MemoryClip>(std::vector<int16_t>(static_cast<size_t>(frames) * 2, level));
+std::shared_ptr<kit::ClipSource> Flat(int64_t frames, int16_t level) {
+  return std::make_shared<kit::ClipSource>(std::vector<int16_t>(static_cast<size_t>(frames) * 2, level));
 }
 
-std::vector<int16_t> Mix(kit::Mixer& m, int frames) {
+std::vector<int16_t> Mix(Mixer& m, int frames) {
   std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
   m.Mix(out.data(), frames);
   return out;
 }
 
 TEST(KitMixer, OncePlaysToItsEndAndLoopsGoRound) {
-  kit::Mixer m;
+  Mixer m;
   const int once = m.AddClip(Flat(100, 1000), 3);
   const int loop = m.AddClip(Flat(30, 10), 3);
   const int64_t v = m.Play(once, false);
@@ -26,17 +57,17 @@ TEST(KitMixer, OncePlaysToItsEndAndLoopsGoRound) {
   auto out = Mix(m, 150);
   EXPECT_EQ(out[0], 1010);
   EXPECT_EQ(out[2 * 99], 1010);
-  EXPECT_EQ(out[2 * 100], 10);  // the once clip has ended, the loop goes on
+  EXPECT_EQ(out[2 * 100], 10);  // the once clip has ended by itself, without a tail; the loop goes on
   EXPECT_FALSE(m.IsPlaying(once));
   EXPECT_FALSE(m.VoiceActive(v));
   EXPECT_TRUE(m.IsPlaying(loop));
   m.Stop(loop);
   EXPECT_FALSE(m.IsPlaying(loop));
-  EXPECT_EQ(Mix(m, 10)[0], 0);
+  EXPECT_EQ(Mix(m, kFade + 10)[2 * kFade], 0);
 }
 
 TEST(KitMixer, VoicesOverlapUpToTheClipsCountThenTheOldestRestarts) {
-  kit::Mixer m;
+  Mixer m;
   const int clip = m.AddClip(Flat(100, 100), 3);
   const int64_t first = m.Play(clip, false);
   m.Advance(10);
@@ -45,45 +76,31 @@ TEST(KitMixer, VoicesOverlapUpToTheClipsCountThenTheOldestRestarts) {
   EXPECT_EQ(Mix(m, 1)[0], 300);
   m.Play(clip, false);  // a fourth play takes the first voice back and starts it from the beginning
   EXPECT_FALSE(m.VoiceActive(first));
-  EXPECT_EQ(Mix(m, 1)[0], 300);
-  m.Stop(clip);  // stops every voice
+  EXPECT_EQ(Mix(m, 1)[0], 300 + 100);  // the three voices, and the dropped one beginning its fade
+  m.Stop(clip);                        // stops every voice
   EXPECT_FALSE(m.IsPlaying(clip));
 }
 
 TEST(KitMixer, ReplacingAClipStopsWhatItPlayed) {
-  kit::Mixer m;
+  Mixer m;
   const int clip = m.AddClip(Flat(100, 5), 1);
   m.Play(clip, true);
-  m.ReplaceClip(clip, Flat(50, 7), 1);
+  ASSERT_TRUE(m.ReplaceClip(clip, Flat(50, 7), 1));
   EXPECT_FALSE(m.IsPlaying(clip));
   m.Play(clip, false);
   EXPECT_EQ(Mix(m, 1)[0], 7);
 }
 
-TEST(KitMixer, PauseHoldsEveryVoiceWhereItIs) {
-  kit::Mixer m;
-  const int clip = m.AddClip(Flat(100, 100), 1);
-  const int64_t v = m.Play(clip, false);
-  m.Advance(40);
-  m.SetPaused(true);
-  EXPECT_EQ(Mix(m, 500)[0], 0);
-  m.Advance(500);
-  EXPECT_EQ(m.VoiceRemaining(v), 60);
-  m.SetPaused(false);
-  m.Advance(60);
-  EXPECT_FALSE(m.VoiceActive(v));
-}
-
 TEST(KitMixer, LoudVoicesSaturateInsteadOfWrapping) {
-  kit::Mixer m;
+  Mixer m;
   const int clip = m.AddClip(Flat(10, 30000), 3);
   m.Play(clip, false);
   m.Play(clip, false);
   EXPECT_EQ(Mix(m, 1)[0], 32767);
 }
 
-TEST(KitMixer, BadIdsAndEmptyClipsAreHarmless) {
-  kit::Mixer m;
+TEST(KitMixer, BadIdsEmptyClipsAndAFullPoolAreHarmless) {
+  Mixer m;
   EXPECT_EQ(m.Play(0, false), -1);
   EXPECT_FALSE(m.IsPlaying(-1));
   m.Stop(5);
@@ -91,6 +108,155 @@ TEST(KitMixer, BadIdsAndEmptyClipsAreHarmless) {
   const int64_t v = m.Play(empty, true);
   EXPECT_FALSE(m.VoiceActive(v));
   EXPECT_EQ(m.VoiceRemaining(v), 0);
+  EXPECT_EQ(m.AddClip(Flat(10, 1), Mixer::kMaxVoices), -1);  // one voice is taken already
+  EXPECT_FALSE(m.ReplaceClip(empty, Flat(10, 1), Mixer::kMaxVoices + 1));
+  EXPECT_EQ(m.Play(empty, false), -1);  // the clip that could not be replaced is gone
+}
+
+// Every way a sounding voice is silenced before its end: a flat voice at `kLevel` falls to silence in
+// a straight line over kFade frames, whatever else starts at that moment.
+TEST(KitMixer, EveryStopFadesOutOverFiveMilliseconds) {
+  constexpr int16_t kLevel = 10000;
+  struct Case {
+    const char* name;
+    void (*silence)(Mixer&, int clip);
+    bool stillPlaying;  // IsPlaying after it
+    int16_t rest;       // what sounds beside the fade: a new play starts at once, at full level
+  };
+  const Case cases[] = {
+      {"stop", [](Mixer& m, int clip) { m.Stop(clip); }, false, 0},
+      {"stop all (KitEnd)", [](Mixer& m, int) { m.StopAll(); }, false, 0},
+      {"replaced", [](Mixer& m, int clip) { m.ReplaceClip(clip, Flat(100000, kLevel), 1); }, false, 0},
+      {"dropped for a new play", [](Mixer& m, int clip) { m.Play(clip, true); }, true, kLevel},
+      {"paused", [](Mixer& m, int) { m.SetPaused(true); }, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mixer m;
+    const int clip = m.AddClip(Flat(100000, kLevel), 1);
+    m.Play(clip, true);
+    Mix(m, 1000);
+    c.silence(m, clip);
+    EXPECT_EQ(m.IsPlaying(clip), c.stillPlaying);
+    const auto out = Mix(m, 3 * kFade);
+    int lastSound = -1;
+    int biggestStep = 0;
+    for (int i = 0; i < 3 * kFade; ++i) {
+      const int fading = out[2 * i] - c.rest;
+      EXPECT_EQ(fading, i < kFade ? kLevel * (kFade - i) / kFade : 0) << "frame " << i;
+      if (fading != 0) lastSound = i;
+      if (i > 0) biggestStep = std::max(biggestStep, std::abs(out[2 * i] - out[2 * i - 2]));
+    }
+    EXPECT_EQ(lastSound, kFade - 1);  // silent 5 ms after the stop
+    EXPECT_LE(biggestStep, kLevel / kFade + 1);
+  }
+}
+
+// A fading tail is not a voice: the clip answers "not playing" at once, and a new play takes the voice
+// and starts at once, from its beginning, as long as ever.
+TEST(KitMixer, AStopThenAnImmediatePlayStartsAtOnce) {
+  Mixer m;
+  const int clip = m.AddClip(Flat(10000, 1000), 1);
+  const int64_t first = m.Play(clip, false);
+  Mix(m, 100);
+  m.Stop(clip);
+  EXPECT_FALSE(m.IsPlaying(clip));
+  EXPECT_FALSE(m.VoiceActive(first));
+  EXPECT_EQ(m.VoiceRemaining(first), 0);
+  const int64_t second = m.Play(clip, false);
+  EXPECT_TRUE(m.IsPlaying(clip));
+  EXPECT_EQ(m.VoiceRemaining(second), 10000);
+  const auto out = Mix(m, kFade + 1);
+  EXPECT_EQ(out[0], 1000 + 1000);  // the new voice, and the tail as it begins
+  EXPECT_EQ(out[2 * kFade], 1000);
+  EXPECT_EQ(m.VoiceRemaining(second), 10000 - kFade - 1);
+}
+
+TEST(KitMixer, APauseFadesOutAndBackInAndHoldsEveryVoiceWhereItIs) {
+  Mixer m;
+  const int clip = m.AddClip(Flat(100000, 10000), 1);
+  const int64_t v = m.Play(clip, false);
+  Mix(m, 1000);
+  m.SetPaused(true);
+  const auto paused = Mix(m, 2000);
+  EXPECT_EQ(paused[0], 10000);
+  EXPECT_EQ(paused[2 * kFade], 0);
+  EXPECT_EQ(paused[2 * 1999], 0);
+  m.Advance(500);  // no time passes for the voices while paused
+  EXPECT_EQ(m.VoiceRemaining(v), 99000);
+  m.SetPaused(false);
+  const auto back = Mix(m, kFade + 10);
+  for (int i = 0; i < kFade + 10; ++i) EXPECT_EQ(back[2 * i], i < kFade ? 10000 * i / kFade : 10000) << i;
+  EXPECT_EQ(m.VoiceRemaining(v), 99000 - kFade - 10);
+}
+
+// A long clip plays its head from memory and the rest through its voice's ring, exactly, loop after
+// loop, whatever the size of the pieces the mixer is pulled in.
+TEST(KitMixer, ALongClipStreamsThroughItsRingLoopAfterLoop) {
+  const int64_t length = 3 * kit::kMixRate + 123;
+  for (int piece : {1, 735, 4096}) {
+    SCOPED_TRACE(piece);
+    Mixer m;
+    const int looped = m.AddClip(std::make_shared<CountedClip>(length, kit::kMixRate / 2), 2);
+    m.Play(looped, true);
+    const auto out = fixtures::Pull(m, 3 * length + 1000, piece);
+    int64_t wrong = 0;
+    for (int64_t i = 0; i < 3 * length + 1000; ++i) wrong += out[2 * i] != Counted(i % length);
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+// The mixer never waits for the decoder: when the ring runs dry it plays silence for the gap and the
+// voice keeps its place in time, so its end (and IsPlaying) do not move.
+TEST(KitMixer, ADecoderThatFallsBehindLeavesSilenceAndKeepsTime) {
+  const int64_t length = 5 * kit::kMixRate;
+  const int64_t head = kit::kMixRate / 2;
+  fixtures::Gate gate;
+  Mixer m;
+  const int clip = m.AddClip(std::make_shared<CountedClip>(length, head, &gate), 1);
+  const int64_t v = m.Play(clip, false);
+  Mix(m, 1024);  // the mixer takes the play up
+  // The decoder is held inside its read while two seconds are mixed.
+  std::thread decoder([&m] { m.Refill(); });
+  gate.WaitForReader();
+  const auto late = Mix(m, 2 * kit::kMixRate);
+  EXPECT_EQ(late[0], Counted(1024));
+  EXPECT_EQ(late[2 * (head - 1024 - 1)], Counted(head - 1));  // the head, from memory
+  EXPECT_EQ(late[2 * (head - 1024)], 0);                      // then silence: nothing decoded yet
+  EXPECT_EQ(m.VoiceRemaining(v), length - 1024 - 2 * kit::kMixRate);
+  gate.Open();
+  decoder.join();
+  // Decoding again, the voice goes on where time has brought it.
+  const int64_t now = 1024 + 2 * kit::kMixRate;
+  const auto after = fixtures::Pull(m, length - now);
+  int64_t wrong = 0;
+  for (int64_t i = 0; i < length - now; ++i) wrong += after[2 * i] != Counted(now + i);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_FALSE(m.VoiceActive(v));
+}
+
+TEST(KitMixer, MixingAllocatesNothing) {
+  Mixer m;
+  const int flat = m.AddClip(Flat(50000, 100), 3);
+  const int looped = m.AddClip(std::make_shared<CountedClip>(3 * kit::kMixRate, kit::kMixRate / 2), 3);
+  m.Play(flat, false);
+  m.Play(looped, true);
+  std::vector<int16_t> out(4096 * 2);
+  auto mix = [&](int frames) {
+    m.Refill();  // the decoder may allocate; the mixer may not
+    gCounting = true;
+    m.Mix(out.data(), frames);
+    gCounting = false;
+  };
+  for (int i = 0; i < 200; ++i) {
+    if (i == 50) m.Stop(flat);          // a tail
+    if (i == 60) m.Play(looped, true);  // a second voice of the long clip
+    if (i == 80) m.SetPaused(true);     // a fade-out
+    if (i == 90) m.SetPaused(false);    // and in
+    if (i == 100) m.ReplaceClip(flat, Flat(10, 1), 1);
+    mix(i % 2 ? 1024 : 4096);
+  }
+  EXPECT_EQ(gAllocations.load(), 0);
 }
 
 }  // namespace

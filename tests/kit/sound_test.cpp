@@ -1,25 +1,28 @@
-// Ogg clips: decoded as they play, with the length the file states and the mixer's format.
+// Ogg clips: the length the file states, the mixer's format, short clips held whole and long ones
+// streamed through the mixer with their memory flat however long they play.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <malloc.h>
 
 #include <cmath>
-#include <filesystem>
 
 #include "fixtures.h"
+#include "kit/mixer.h"
 #include "kit/sound_decode.h"
 
 namespace {
 
-// The loudest sample of `frames` frames read from `clip` in pieces of `piece` frames.
-int Peak(kit::ClipSource& clip, int64_t frames, int piece) {
-  std::vector<int16_t> out(static_cast<size_t>(piece) * 2);
+int Peak(const std::vector<int16_t>& samples) {
   int peak = 0;
-  for (int64_t at = 0; at < frames; at += piece) {
-    const int n = static_cast<int>(std::min<int64_t>(piece, frames - at));
-    clip.Read(at, out.data(), n);
-    for (int i = 0; i < 2 * n; ++i) peak = std::max(peak, std::abs(static_cast<int>(out[i])));
-  }
+  for (int16_t s : samples) peak = std::max(peak, std::abs(int{s}));
   return peak;
+}
+
+// The clip played once through a mixer of its own, pulled in pieces of `piece` frames.
+std::vector<int16_t> PlayOnce(std::shared_ptr<kit::ClipSource> clip, int piece) {
+  kit::Mixer m;
+  const int64_t frames = clip->Frames();
+  m.Play(m.AddClip(std::move(clip), 1), false);
+  return fixtures::Pull(m, frames, piece);
 }
 
 TEST(KitSound, ClipsOfAnyRateAndLayoutBecomeStereoAtTheMixRate) {
@@ -28,17 +31,24 @@ TEST(KitSound, ClipsOfAnyRateAndLayoutBecomeStereoAtTheMixRate) {
     int rate;
     int channels;
     int64_t frames;
+    bool whole;  // up to 10 s: held whole; longer: streamed as it plays
   };
-  for (const Case& c : {Case{44100, 2, 100000}, Case{22050, 1, 30000}, Case{48000, 2, 96000}}) {
-    SCOPED_TRACE(c.rate);
+  for (const Case& c :
+       {Case{44100, 2, 100000, true}, Case{22050, 1, 30000, true}, Case{48000, 2, 96000, true},
+        Case{22050, 1, 22050 * 11, false}, Case{48000, 2, 48000 * 11, false}}) {
+    SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.frames) + " frames");
     fixtures::WriteOgg(dir + "/s.ogg", c.frames, c.rate, c.channels);
     std::string why;
-    auto clip = kit::DecodeOggFile(dir + "/s.ogg", &why);
+    auto clip = kit::LoadOggClip(dir + "/s.ogg", &why);
     ASSERT_TRUE(clip) << why;
     const int64_t expected = c.frames * 44100 / c.rate;
     EXPECT_EQ(clip->Frames(), expected);
-    // The fixture is a sine at a quarter of full scale, whatever the piece size the mixer asks for.
-    for (int piece : {1, 735, 4096}) EXPECT_NEAR(Peak(*clip, expected, piece), 8192, 1200) << piece;
+    EXPECT_EQ(clip->HeadFrames() == clip->Frames(), c.whole);
+    // The fixture is a sine at a quarter of full scale, and the same samples whatever the piece size
+    // the mixer is pulled in.
+    const auto played = PlayOnce(clip, 735);
+    EXPECT_NEAR(Peak(played), 8192, 1200);
+    for (int piece : {1, 4096}) EXPECT_EQ(PlayOnce(clip, piece), played) << piece;
   }
 }
 
@@ -49,41 +59,79 @@ TEST(KitSound, UnplayableFilesAreRefusedWithAReason) {
   struct Case {
     const char* name;
     std::string bytes;
+    const char* reason;
   };
   const Case cases[] = {
-      {"empty", ""},
-      {"garbage", "RIFF....WAVEfmt "},
-      {"headers cut", good.substr(0, 200)},
+      {"empty", "", "the file is empty"},
+      {"garbage", "RIFF....WAVEfmt ", "not an Ogg Vorbis file"},
+      {"headers cut", good.substr(0, 200), "not an Ogg Vorbis file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fixtures::WriteBytes(dir + "/c.ogg", c.bytes);
     std::string why;
-    EXPECT_FALSE(kit::DecodeOggFile(dir + "/c.ogg", &why));
-    EXPECT_FALSE(why.empty());
-  }
-  // Not files at all: nothing to read, and a pipe with no writer must not stall the load.
-  std::filesystem::create_directory(dir + "/folder.ogg");
-  ASSERT_EQ(mkfifo((dir + "/pipe.ogg").c_str(), 0600), 0);
-  for (const char* name : {"missing.ogg", "folder.ogg", "pipe.ogg"}) {
-    SCOPED_TRACE(name);
-    std::string why;
-    EXPECT_FALSE(kit::DecodeOggFile(dir + "/" + name, &why));
-    EXPECT_EQ(why, "cannot open the file");
+    EXPECT_FALSE(kit::LoadOggClip(dir + "/c.ogg", &why));
+    EXPECT_EQ(why, c.reason);
   }
 }
 
-TEST(KitSound, ATruncatedStreamPlaysWhatItHasThenSilence) {
+// A stream cut short plays what it has, loop after loop.
+TEST(KitSound, ATruncatedStreamPlaysWhatItHas) {
   const std::string dir = fixtures::TempDir();
-  fixtures::WriteOgg(dir + "/long.ogg", 441000, 44100, 2);
-  const std::string good = fixtures::ReadBytes(dir + "/long.ogg");
-  fixtures::WriteBytes(dir + "/cut.ogg", good.substr(0, good.size() / 2));
+  for (int64_t frames : {int64_t{441000}, int64_t{44100} * 30}) {
+    SCOPED_TRACE(frames);
+    fixtures::WriteOgg(dir + "/long.ogg", frames, 44100, 2);
+    const std::string good = fixtures::ReadBytes(dir + "/long.ogg");
+    fixtures::WriteBytes(dir + "/cut.ogg", good.substr(0, good.size() / 2));
+    std::string why;
+    auto clip = kit::LoadOggClip(dir + "/cut.ogg", &why);
+    ASSERT_TRUE(clip) << why;
+    const int64_t length = clip->Frames();
+    EXPECT_GT(length, 0);
+    EXPECT_LE(length, frames);
+    kit::Mixer m;
+    m.Play(m.AddClip(clip, 1), true);
+    const auto out = fixtures::Pull(m, 2 * length);
+    EXPECT_NEAR(Peak(out), 8192, 1200);
+    EXPECT_TRUE(std::equal(out.begin(), out.begin() + 2 * length, out.begin() + 2 * length));
+  }
+}
+
+int64_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<int64_t>(info.uordblks + info.hblkhd);
+}
+
+// A long clip played many times round keeps only its head and a ring per voice: the heap holds far
+// less than the decoded clip, and every cycle sounds the same as the first.
+TEST(KitSound, ALongClipLoopsWithItsMemoryFlat) {
+  const std::string dir = fixtures::TempDir();
+  const int64_t length = int64_t{44100} * 30;  // 5.3 MB decoded
+  fixtures::WriteOgg(dir + "/long.ogg", length, 44100, 2);
   std::string why;
-  auto clip = kit::DecodeOggFile(dir + "/cut.ogg", &why);
+  auto clip = kit::LoadOggClip(dir + "/long.ogg", &why);
   ASSERT_TRUE(clip) << why;
-  EXPECT_GT(clip->Frames(), 0);
-  EXPECT_LE(clip->Frames(), 441000);
-  EXPECT_GT(Peak(*clip, clip->Frames(), 4096), 0);
+  kit::Mixer m;
+  const int id = m.AddClip(std::move(clip), 1);
+  // The first cycle is kept to compare the others with; the rest is mixed a piece at a time.
+  std::vector<int16_t> first(static_cast<size_t>(length) * 2);
+  std::vector<int16_t> piece(1024 * 2);
+  const int64_t before = HeapInUse();
+  m.Play(id, true);
+  int64_t most = 0;
+  int64_t differing = 0;
+  for (int cycle = 0; cycle < 4; ++cycle) {
+    for (int64_t at = 0; at < length; at += 1024) {
+      const int n = static_cast<int>(std::min<int64_t>(1024, length - at));
+      m.Refill();
+      m.Mix(cycle == 0 ? first.data() + at * 2 : piece.data(), n);
+      if (cycle > 0) differing += !std::equal(piece.begin(), piece.begin() + 2 * n, first.begin() + at * 2);
+    }
+    most = std::max(most, HeapInUse() - before);
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(Peak(first), 0);
+  EXPECT_LT(most, int64_t{1} << 20) << "the heap grew by " << most << " bytes";
 }
 
 }  // namespace

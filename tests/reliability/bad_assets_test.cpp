@@ -1,9 +1,11 @@
 // Broken asset files, one at a time, through the whole game: yokero-sim replays a recorded game over a
-// copy of the assets folder in which one file is missing, empty, cut short, garbage or (a picture)
-// declares a huge size. The run must end as the good run does, with the same states frame by frame,
-// and say once on stderr which file it could not use. A broken sound played in the waiting mode waits
-// for nothing, which moves virtual time and so the dice: the states are compared up to that play.
+// copy of the assets folder in which one file is missing, empty, cut short, garbage, (a picture)
+// declares a huge size, or is no file at all: a pipe, a folder, a device, a dangling link or a link loop. The
+// run must end as the good run does, with the same states frame by frame, and say once on stderr which file
+// it could not use. A broken sound played in the waiting mode waits for nothing, which moves virtual time and
+// so the dice: the states are compared up to that play.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <filesystem>
@@ -20,7 +22,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Damage { Missing, Empty, Truncated, Garbage, HugeSize, BothFoldersMissing };
+enum class Damage {
+  Missing,
+  Empty,
+  Truncated,
+  Garbage,
+  HugeSize,
+  Pipe,
+  Folder,
+  Device,
+  DanglingLink,
+  LinkLoop,
+  BothFoldersMissing
+};
 
 struct BadAsset {
   const char* name;
@@ -28,6 +42,7 @@ struct BadAsset {
   Damage damage;
   const char* script;       // a recorded game in tests/replays that loads and uses the file
   const char* waitingPlay;  // the trace's call that waits for the file's sound, or null
+  const char* reason = "";  // what the line says besides the file's name
 };
 
 constexpr const char* kJingleWait = "[\"PlaySoundClip\",\"clearJingle\",0]";
@@ -115,6 +130,21 @@ std::string BrokenAssets(const BadAsset& c) {
     case Damage::HugeSize:
       fixtures::WriteBytes(path, WithHugeSize(good));
       break;
+    case Damage::Pipe:
+      EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);  // no writer: a blocking open would wait for ever
+      break;
+    case Damage::Folder:
+      fs::create_directory(path);
+      break;
+    case Damage::Device:
+      fs::create_symlink("/dev/zero", path);
+      break;
+    case Damage::DanglingLink:
+      fs::create_symlink(path + ".gone", path);
+      break;
+    case Damage::LinkLoop:
+      fs::create_symlink(path, path);
+      break;
     case Damage::BothFoldersMissing:
       break;
   }
@@ -178,26 +208,46 @@ TEST_P(BadAssetRun, EndsNormallyWithTheGoodStatesAndOneLine) {
   } else {
     ASSERT_EQ(broken.stderrLines.size(), 1u);
     EXPECT_NE(broken.stderrLines[0].find(c.file), std::string::npos) << broken.stderrLines[0];
+    EXPECT_NE(broken.stderrLines[0].find(c.reason), std::string::npos) << broken.stderrLines[0];
   }
 }
 
 std::string CaseName(const testing::TestParamInfo<BadAsset>& info) { return info.param.name; }
 
+// What is no file at all, in either folder: refused before a byte is read, with the true reason.
+constexpr const char* kNotAFile = "not a regular file";
+constexpr const char* kNoSuchFile = "cannot open the file: No such file or directory";
+constexpr const char* kLinkLoop = "cannot open the file: Too many levels of symbolic links";
+
 INSTANTIATE_TEST_SUITE_P(
     Picture, BadAssetRun,
-    testing::Values(BadAsset{"missing", "画像/chara2.png", Damage::Missing, "win.script", nullptr},
-                    BadAsset{"empty", "画像/chara2.png", Damage::Empty, "win.script", nullptr},
-                    BadAsset{"truncated", "画像/chara2.png", Damage::Truncated, "win.script", nullptr},
-                    BadAsset{"garbage", "画像/chara2.png", Damage::Garbage, "win.script", nullptr},
-                    BadAsset{"huge_size", "画像/chara2.png", Damage::HugeSize, "win.script", nullptr}),
+    testing::Values(
+        BadAsset{"missing", "画像/chara2.png", Damage::Missing, "win.script", nullptr, kNoSuchFile},
+        BadAsset{"empty", "画像/chara2.png", Damage::Empty, "win.script", nullptr, "the file is empty"},
+        BadAsset{"truncated", "画像/chara2.png", Damage::Truncated, "win.script", nullptr},
+        BadAsset{"garbage", "画像/chara2.png", Damage::Garbage, "win.script", nullptr},
+        BadAsset{"huge_size", "画像/chara2.png", Damage::HugeSize, "win.script", nullptr},
+        BadAsset{"pipe", "画像/chara2.png", Damage::Pipe, "win.script", nullptr, kNotAFile},
+        BadAsset{"folder", "画像/chara2.png", Damage::Folder, "win.script", nullptr, kNotAFile},
+        BadAsset{"device", "画像/chara2.png", Damage::Device, "win.script", nullptr, kNotAFile},
+        BadAsset{"dangling_link", "画像/chara2.png", Damage::DanglingLink, "win.script", nullptr,
+                 kNoSuchFile},
+        BadAsset{"link_loop", "画像/chara2.png", Damage::LinkLoop, "win.script", nullptr, kLinkLoop}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     ClearJingle, BadAssetRun,
-    testing::Values(BadAsset{"missing", "音楽/kuria.ogg", Damage::Missing, "win.script", kJingleWait},
-                    BadAsset{"empty", "音楽/kuria.ogg", Damage::Empty, "win.script", kJingleWait},
-                    BadAsset{"truncated", "音楽/kuria.ogg", Damage::Truncated, "win.script", kJingleWait},
-                    BadAsset{"garbage", "音楽/kuria.ogg", Damage::Garbage, "win.script", kJingleWait}),
+    testing::Values(
+        BadAsset{"missing", "音楽/kuria.ogg", Damage::Missing, "win.script", kJingleWait, kNoSuchFile},
+        BadAsset{"empty", "音楽/kuria.ogg", Damage::Empty, "win.script", kJingleWait},
+        BadAsset{"truncated", "音楽/kuria.ogg", Damage::Truncated, "win.script", kJingleWait},
+        BadAsset{"garbage", "音楽/kuria.ogg", Damage::Garbage, "win.script", kJingleWait},
+        BadAsset{"pipe", "音楽/kuria.ogg", Damage::Pipe, "win.script", kJingleWait, kNotAFile},
+        BadAsset{"folder", "音楽/kuria.ogg", Damage::Folder, "win.script", kJingleWait, kNotAFile},
+        BadAsset{"device", "音楽/kuria.ogg", Damage::Device, "win.script", kJingleWait, kNotAFile},
+        BadAsset{"dangling_link", "音楽/kuria.ogg", Damage::DanglingLink, "win.script", kJingleWait,
+                 kNoSuchFile},
+        BadAsset{"link_loop", "音楽/kuria.ogg", Damage::LinkLoop, "win.script", kJingleWait, kLinkLoop}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(

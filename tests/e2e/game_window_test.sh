@@ -150,6 +150,20 @@ case ${1:?case} in
   defeat_sound_close) exit_case defeat_sound close disk 0 ;;
   # Without a sound device the defeat sound still ends and the Game-over screen follows.
   gameover_escape) exit_case gameover escape default 1 ;;
+  defeat_restart)
+    # A defeat, R, and a new game: the sound's threads (the device's and the decoder's) through the
+    # stopped music, the defeat sound, the replaced clip and the first music started again. ./test.sh
+    # also runs this case on its ThreadSanitizer build, where a report fails it on stderr.
+    start_xvfb
+    start_game "$assets" dummy
+    reach gameover
+    send_key r
+    wait_screen title_shown 20 "the Title screen did not come back after R"
+    start_play
+    sleep 1
+    act escape
+    end_with 1 dummy
+    ;;
   gameover_close) exit_case gameover close no-such-sound-driver 0 ;;
   jingle_close)
     # The goal, reached in a real window. The dice are seeded by the calendar second, held here at one

@@ -13,11 +13,18 @@
 #include "fixtures.h"
 
 // Every new and delete of this test program passes here; they are counted while gCounting is set.
+// ThreadSanitizer's runtime brings its own operator new, so under it nothing is counted.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define YOKERO_NO_OWN_NEW 1
+#endif
+#endif
 namespace {
 std::atomic<bool> gCounting{false};
 std::atomic<int> gAllocations{0};
 }  // namespace
 
+#ifndef YOKERO_NO_OWN_NEW
 void* operator new(size_t size) {
   if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -28,6 +35,7 @@ void operator delete(void* p) noexcept {
   std::free(p);
 }
 void operator delete(void* p, size_t) noexcept { operator delete(p); }
+#endif
 
 namespace {
 
@@ -236,6 +244,9 @@ TEST(KitMixer, ADecoderThatFallsBehindLeavesSilenceAndKeepsTime) {
 }
 
 TEST(KitMixer, MixingAllocatesNothing) {
+#ifdef YOKERO_NO_OWN_NEW
+  GTEST_SKIP() << "allocations are counted by this program's own operator new";
+#endif
   Mixer m;
   const int flat = m.AddClip(Flat(50000, 100), 3);
   const int looped = m.AddClip(std::make_shared<CountedClip>(3 * kit::kMixRate, kit::kMixRate / 2), 3);

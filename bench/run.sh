@@ -191,6 +191,50 @@ else
   row "10. input lag" "not measured" "input_lag_bench not built (libxtst-dev missing)" "-" "-"
 fi
 
+# 11. The sound engine. The audio callback over a whole stage in the real window (SDL's dummy driver,
+# 1024-frame buffers), timed from outside by callback_timer (LD_PRELOAD) while the route of the e2e case
+# jingle_close plays the stage to the goal; then again with every core kept busy by another process.
+cc "$root/tests/e2e/send_close.c" -lX11 -o "$work/send_close"
+printf '#!/bin/sh\nexport CALLBACK_TIMES="%s"\nexport LD_PRELOAD="${LD_PRELOAD:+$LD_PRELOAD:}%s"\nexec "%s" "$@"\n' \
+  "$work/callbacks" "$bin/libcallback_timer.so" "$yokero" >"$work/timed_yokero"
+chmod +x "$work/timed_yokero"
+stage_callbacks() {
+  rm -f "$work/callbacks"
+  E2E_YOKERO="$work/timed_yokero" E2E_SEND_CLOSE="$work/send_close" E2E_ASSETS="$assets" \
+    bash "$root/tests/e2e/game_window_test.sh" jingle_close >/dev/null 2>&1 || true
+  local count med p99 max
+  read -r count med p99 max <"$work/callbacks" 2>/dev/null || { echo "not measured: the stage did not run"; return; }
+  echo "median $med, p99 $p99, max $max ($count calls)"
+}
+row "11a. audio callback over a whole stage (µs)" "$(stage_callbacks)" "2000 (target for the max)" "-" "max < 2 ms"
+busy=()
+for _ in $(seq "$(nproc)"); do
+  (while :; do :; done) &
+  busy+=("$!")
+  E2E_PIDS+=("$!")
+done
+row "11b. the same, every core busy with another process (µs)" "$(stage_callbacks)" "2000 (target for the max)" "-" \
+  "max < 2 ms"
+kill "${busy[@]}"
+for p in "${busy[@]}"; do
+  wait "$p" 2>/dev/null || true
+  forget_pid "$p"
+done
+# Peak memory while the mixer plays a music file through twice, as fast as it can.
+"$bin/make_long_music" "$work/m1.ogg" 60
+"$bin/make_long_music" "$work/m60.ogg" 3600
+read -r k1 _ _ < <("$bin/stream_memory_bench" "$work/m1.ogg")
+read -r k60 _ s60 < <("$bin/stream_memory_bench" "$work/m60.ogg")
+row "11c. peak memory, music played through twice: 60 min vs 1 min (MB)" "$((k60 / 1024)) (in $s60 s)" \
+  "$((k1 / 1024)) (1 min)" "+$(((k60 - k1) / 1024)) MB" "within 5 MB"
+# The clicks: the music stops in the recorded win.
+"$sim" "$win_script" --assets "$assets" --trace "$work/win.jsonl" --wav "$work/win.wav" >/dev/null 2>&1 || true
+clicks=$("$bin/click_bench" "$work/win.jsonl" "$work/win.wav")
+worst=$(awk 'BEGIN { m = 0 } $2 > m { m = $2 } END { print m }' <<<"$clicks")
+fades=$(awk '{ printf "%s%s", s, $3; s = ", " }' <<<"$clicks")
+row "11d. music stops in the recorded win: largest one-sample jump (% of full scale), silent after (ms)" \
+  "$worst %; $fades ms" "11.53 %; 0, 0, 0 ms (before the fade)" "-" "silent after 4–6 ms"
+
 {
   echo "# Benchmarks"
   echo

@@ -214,41 +214,38 @@ TEST_P(BadAssetRun, EndsNormallyWithTheGoodStatesAndOneLine) {
 
 std::string CaseName(const testing::TestParamInfo<BadAsset>& info) { return info.param.name; }
 
-// What is no file at all, in either folder: refused before a byte is read, with the true reason.
-constexpr const char* kNotAFile = "not a regular file";
-constexpr const char* kNoSuchFile = "cannot open the file: No such file or directory";
-constexpr const char* kLinkLoop = "cannot open the file: Too many levels of symbolic links";
+// Every kind of no file at all in place of `file`, each refused before a byte is read with the true
+// reason, then the damages of its content `damaged`; each in a replay of `script` (see BadAsset).
+std::vector<BadAsset> Cases(const char* file, const char* script, const char* waitingPlay,
+                            std::initializer_list<std::pair<const char*, Damage>> damaged) {
+  constexpr const char* kNotAFile = "not a regular file";
+  constexpr const char* kNoSuchFile = "cannot open the file: No such file or directory";
+  std::vector<BadAsset> cases = {
+      {"missing", file, Damage::Missing, script, waitingPlay, kNoSuchFile},
+      {"empty", file, Damage::Empty, script, waitingPlay, "the file is empty"},
+      {"pipe", file, Damage::Pipe, script, waitingPlay, kNotAFile},
+      {"folder", file, Damage::Folder, script, waitingPlay, kNotAFile},
+      {"device", file, Damage::Device, script, waitingPlay, kNotAFile},
+      {"dangling_link", file, Damage::DanglingLink, script, waitingPlay, kNoSuchFile},
+      {"link_loop", file, Damage::LinkLoop, script, waitingPlay,
+       "cannot open the file: Too many levels of symbolic links"},
+  };
+  for (const auto& [name, damage] : damaged) cases.push_back({name, file, damage, script, waitingPlay});
+  return cases;
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Picture, BadAssetRun,
-    testing::Values(
-        BadAsset{"missing", "画像/chara2.png", Damage::Missing, "win.script", nullptr, kNoSuchFile},
-        BadAsset{"empty", "画像/chara2.png", Damage::Empty, "win.script", nullptr, "the file is empty"},
-        BadAsset{"truncated", "画像/chara2.png", Damage::Truncated, "win.script", nullptr},
-        BadAsset{"garbage", "画像/chara2.png", Damage::Garbage, "win.script", nullptr},
-        BadAsset{"huge_size", "画像/chara2.png", Damage::HugeSize, "win.script", nullptr},
-        BadAsset{"pipe", "画像/chara2.png", Damage::Pipe, "win.script", nullptr, kNotAFile},
-        BadAsset{"folder", "画像/chara2.png", Damage::Folder, "win.script", nullptr, kNotAFile},
-        BadAsset{"device", "画像/chara2.png", Damage::Device, "win.script", nullptr, kNotAFile},
-        BadAsset{"dangling_link", "画像/chara2.png", Damage::DanglingLink, "win.script", nullptr,
-                 kNoSuchFile},
-        BadAsset{"link_loop", "画像/chara2.png", Damage::LinkLoop, "win.script", nullptr, kLinkLoop}),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(Picture, BadAssetRun,
+                         testing::ValuesIn(Cases("画像/chara2.png", "win.script", nullptr,
+                                                 {{"truncated", Damage::Truncated},
+                                                  {"garbage", Damage::Garbage},
+                                                  {"huge_size", Damage::HugeSize}})),
+                         CaseName);
 
-INSTANTIATE_TEST_SUITE_P(
-    ClearJingle, BadAssetRun,
-    testing::Values(
-        BadAsset{"missing", "音楽/kuria.ogg", Damage::Missing, "win.script", kJingleWait, kNoSuchFile},
-        BadAsset{"empty", "音楽/kuria.ogg", Damage::Empty, "win.script", kJingleWait},
-        BadAsset{"truncated", "音楽/kuria.ogg", Damage::Truncated, "win.script", kJingleWait},
-        BadAsset{"garbage", "音楽/kuria.ogg", Damage::Garbage, "win.script", kJingleWait},
-        BadAsset{"pipe", "音楽/kuria.ogg", Damage::Pipe, "win.script", kJingleWait, kNotAFile},
-        BadAsset{"folder", "音楽/kuria.ogg", Damage::Folder, "win.script", kJingleWait, kNotAFile},
-        BadAsset{"device", "音楽/kuria.ogg", Damage::Device, "win.script", kJingleWait, kNotAFile},
-        BadAsset{"dangling_link", "音楽/kuria.ogg", Damage::DanglingLink, "win.script", kJingleWait,
-                 kNoSuchFile},
-        BadAsset{"link_loop", "音楽/kuria.ogg", Damage::LinkLoop, "win.script", kJingleWait, kLinkLoop}),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(ClearJingle, BadAssetRun,
+                         testing::ValuesIn(Cases("音楽/kuria.ogg", "win.script", kJingleWait,
+                                                 {{"truncated", Damage::Truncated},
+                                                  {"garbage", Damage::Garbage}})),
+                         CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     DefeatSound, BadAssetRun,

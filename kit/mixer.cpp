@@ -74,10 +74,15 @@ bool Mixer::ReplaceClip(int id, std::shared_ptr<ClipSource> source, int voices) 
 // Frees the replaced clips that no running Mix can still point at: those retired before the snapshot
 // of the last chunk that returned. Runs on the game thread, so the audio thread never frees anything.
 void Mixer::Collect() {
+  if (retired_.empty()) return;
   const uint64_t mixed = mixedUpTo_.load(std::memory_order_acquire);
-  std::lock_guard<std::mutex> lock(mutex_);
-  // A Mix in progress holds the snapshot numbered snapshots_ (when mixed < snapshots_).
-  const uint64_t safe = mixed == snapshots_ ? snapshots_ : mixed;
+  uint64_t safe = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // A Mix in progress holds the snapshot numbered snapshots_ (when mixed < snapshots_).
+    safe = mixed == snapshots_ ? snapshots_ : mixed;
+  }
+  // Freed outside the lock: closing a decoder takes longer than the renderer may wait.
   std::erase_if(retired_, [safe](const Retired& r) { return r.seq <= safe; });
 }
 

@@ -13,7 +13,8 @@ cd build-test
 ctest --output-on-failure -j"$(nproc)" "$@"
 cd ..
 # The unit, scenario, replay and reliability suites again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the fuzz corpora replayed (scripts/test_hardened.sh).
+# UndefinedBehaviorSanitizer, the kit and a game in a real window under ThreadSanitizer, then the fuzz
+# corpora replayed (scripts/test_hardened.sh).
 bash scripts/test_hardened.sh
 # The same game in a browser: built for WebAssembly and played in a headless Chromium, its title frame
 # checked against yokero-sim's (scripts/web.sh).

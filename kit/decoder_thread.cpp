@@ -1,6 +1,7 @@
 #include "kit/decoder_thread.h"
 
 #include <chrono>
+#include <system_error>
 
 #include "kit/mixer.h"
 
@@ -11,10 +12,15 @@ namespace {
 constexpr auto kRefillPeriod = std::chrono::milliseconds(10);
 }  // namespace
 
-void DecoderThread::Start(Mixer& mixer) {
+bool DecoderThread::Start(Mixer& mixer) {
   Stop();
   stopping_ = false;
-  thread_ = std::thread([this, &mixer] { Run(mixer); });
+  try {
+    thread_ = std::thread([this, &mixer] { Run(mixer); });
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
 }
 
 void DecoderThread::Stop() {

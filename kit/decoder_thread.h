@@ -18,7 +18,9 @@ class DecoderThread {
   DecoderThread& operator=(const DecoderThread&) = delete;
   ~DecoderThread() { Stop(); }
 
-  void Start(Mixer& mixer);
+  // False when no thread can be started (the system refuses one, or the build has none): the caller
+  // then refills the mixer itself.
+  bool Start(Mixer& mixer);
   void Stop();
 
  private:

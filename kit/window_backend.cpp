@@ -106,6 +106,7 @@ class WindowBackend final : public Backend {
   bool active_ = true;
   SDL_AudioDeviceID audio_ = 0;
   DecoderThread decoder_;  // decodes long clips ahead, so that the device's thread only mixes
+  bool decoding_ = false;  // the decoder thread runs; without it the game thread refills the mixer
   // Without an audio device the mixer is pulled by the monotonic clock, so clips last their length.
   uint64_t silentStart_ = 0;
   int64_t silentFrames_ = 0;
@@ -200,7 +201,7 @@ void WindowBackend::OpenAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  decoder_.Start(*mixer_);
+  decoding_ = decoder_.Start(*mixer_);
   SDL_PauseAudioDevice(audio_, 0);
 }
 
@@ -227,6 +228,7 @@ void WindowBackend::Close() {
     SaveSettings();
   }
   decoder_.Stop();
+  decoding_ = false;
   pads_.Close();
   screen_.Close();
   windowOpen_ = false;
@@ -238,7 +240,11 @@ void WindowBackend::Close() {
   lock_.Release();
 }
 
+// Keeps the mixer going from the game thread, at every frame and wait: without a device, time moves on
+// by the clock; beside one, the long clips' rings are refilled here when no decoder thread could be
+// started (a ring holds half a second, a frame lasts 1/60 s).
 void WindowBackend::AdvanceSilentMixer() {
+  if (audio_ != 0 && mixer_ && !decoding_) mixer_->Refill();
   if (audio_ != 0 || !mixer_) return;
   const uint64_t elapsed = SDL_GetPerformanceCounter() - silentStart_;
   const auto frames = static_cast<int64_t>(elapsed / SDL_GetPerformanceFrequency() * kMixRate +

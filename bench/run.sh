@@ -198,13 +198,21 @@ cc "$root/tests/e2e/send_close.c" -lX11 -o "$work/send_close"
 printf '#!/bin/sh\nexport CALLBACK_TIMES="%s"\nexport LD_PRELOAD="${LD_PRELOAD:+$LD_PRELOAD:}%s"\nexec "%s" "$@"\n' \
   "$work/callbacks" "$bin/libcallback_timer.so" "$yokero" >"$work/timed_yokero"
 chmod +x "$work/timed_yokero"
+# Three whole stages; each figure is the median of the three, the worst of the three beside the maxima.
 stage_callbacks() {
-  rm -f "$work/callbacks"
-  E2E_YOKERO="$work/timed_yokero" E2E_SEND_CLOSE="$work/send_close" E2E_ASSETS="$assets" \
-    bash "$root/tests/e2e/game_window_test.sh" jingle_close >/dev/null 2>&1 || true
-  local count med p99 max
-  read -r count med p99 max <"$work/callbacks" 2>/dev/null || { echo "not measured: the stage did not run"; return; }
-  echo "median $med, p99 $p99, max $max ($count calls)"
+  local i
+  : >"$work/callback_runs"
+  for i in 1 2 3; do
+    rm -f "$work/callbacks"
+    E2E_YOKERO="$work/timed_yokero" E2E_SEND_CLOSE="$work/send_close" E2E_ASSETS="$assets" \
+      bash "$root/tests/e2e/game_window_test.sh" jingle_close >/dev/null 2>&1 || true
+    cat "$work/callbacks" >>"$work/callback_runs" 2>/dev/null || true
+  done
+  [ -s "$work/callback_runs" ] || { echo "not measured: the stage did not run"; return; }
+  col() { cut -d' ' -f"$1" "$work/callback_runs" | median; }
+  worst() { cut -d' ' -f"$1" "$work/callback_runs" | sort -g | tail -n 1; }
+  echo "wall: median $(col 2), p99 $(col 3), max $(col 4) (worst $(worst 4)); its thread's CPU: median $(col 5)," \
+    "p99 $(col 6), max $(col 7) (worst $(worst 7)); $(col 1) calls a stage"
 }
 row "11a. audio callback over a whole stage (µs)" "$(stage_callbacks)" "2000 (target for the max)" "-" "max < 2 ms"
 busy=()

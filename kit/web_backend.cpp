@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -25,6 +26,11 @@ constexpr int kAudioFrames = 2048;
 // How often a waiting play looks at its voice, and a hidden page at its visibility.
 constexpr int kVoicePollMs = 5;
 constexpr int kInactivePollMs = 50;
+// The page has no thread to decode the music ahead: the game's own waits refill the mixer at least this
+// often (a voice's ring holds half a second).
+constexpr unsigned kRefillMs = 100;
+// KitEnd lets the fade-out reach the page's sound before closing it: two buffers, but never longer.
+constexpr double kFadeOutWaitMs = 200;
 // Where the page's preloaded files put the font.
 constexpr const char* kFontFile = "/font/ipag.ttf";
 
@@ -178,6 +184,14 @@ void WebBackend::AudioCallback(void* mixer, Uint8* stream, int bytes) {
 }
 
 void WebBackend::Close() {
+  if (audio_ != 0 && mixer_ && PageSoundRunning()) {
+    // What still plays fades out instead of being cut.
+    mixer_->StopAll();
+    const int64_t calls = mixer_->MixCalls();
+    const double start = emscripten_get_now();
+    while (mixer_->MixCalls() < calls + 2 && emscripten_get_now() - start < kFadeOutWaitMs)
+      Wait(kVoicePollMs);
+  }
   if (audio_ != 0) SDL_CloseAudioDevice(audio_);
   audio_ = 0;
   if (window_) SDL_DestroyWindow(window_);
@@ -193,7 +207,9 @@ void WebBackend::AdvanceClockMixer() {
   if (!mixer_) return;
   const double now = emscripten_get_now();
   if (audio_ != 0 && PageSoundRunning()) {
-    // The page pulls the mixer itself; the clock takes over from here should it stop.
+    // The page pulls the mixer itself, and the game decodes ahead for it here, at every frame and wait;
+    // the clock takes over from here should the page's sound stop.
+    mixer_->Refill();
     clockStart_ = now;
     clockFrames_ = 0;
     return;
@@ -282,7 +298,13 @@ void WebBackend::WaitForTick() {
 // Hands the browser its turn for a while; the time is not the game's work.
 void WebBackend::Wait(unsigned milliseconds) {
   const double start = emscripten_get_now();
-  emscripten_sleep(milliseconds);
+  unsigned slept = 0;
+  do {
+    if (audio_ != 0 && mixer_) mixer_->Refill();
+    const unsigned piece = std::min(kRefillMs, milliseconds - slept);
+    emscripten_sleep(piece);
+    slept += piece;
+  } while (slept < milliseconds);
   waitedMs_ += emscripten_get_now() - start;
 }
 

@@ -241,7 +241,7 @@ clicks=$("$bin/click_bench" "$work/win.jsonl" "$work/win.wav")
 worst=$(awk 'BEGIN { m = 0 } $2 > m { m = $2 } END { print m }' <<<"$clicks")
 fades=$(awk '{ printf "%s%s", s, $3; s = ", " }' <<<"$clicks")
 row "11d. music stops in the recorded win: largest one-sample jump (% of full scale), silent after (ms)" \
-  "$worst %; $fades ms" "11.53 %; 0, 0, 0 ms (before the fade)" "-" "silent after 4–6 ms"
+  "$worst %; $fades ms" "13.85 %; 0, 0, 0 ms (before the fade)" "-" "silent after 4–6 ms"
 
 {
   echo "# Benchmarks"

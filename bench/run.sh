@@ -162,6 +162,9 @@ if [ -n "${drawn:-}" ]; then
   frames=$(awk '$1 ~ /^[0-9]+$/ { n += $1 } END { print n }' "$win_script")
   native_us=$(awk -v ms="$drawn" -v n="$frames" 'BEGIN { printf "%.1f", ms * 1000 / n }')
 fi
+# The page's local server needs the loopback, which the network namespace of our own that tests/e2e/lib.sh
+# starts us in has down.
+[ -z "${E2E_OWN_NAMESPACE:-}" ] || ip link set lo up 2>/dev/null || true
 if ! "$root/scripts/web.sh" bench "${native_us:-}" 2>"$work/web.log" | tee -a "$report"; then
   row "8. the page" "not measured" "scripts/web.sh bench failed (see its log)" "-" "-"
   cat "$work/web.log" >&2

@@ -12,6 +12,7 @@
 
 #include "kit/animation_frame_pacer.h"
 #include "kit/backend.h"
+#include "kit/gamepads.h"
 #include "kit/keymap.h"
 #include "kit/mixer.h"
 #include "kit/warn.h"
@@ -112,6 +113,7 @@ class WebBackend final : public Backend {
   std::vector<uint32_t> canvas_;  // the frame as the canvas takes it: R, G, B, A bytes
   AnimationFramePacer pacer_;
   KeyLatch keys_;
+  Gamepads pads_;
   bool closed_ = false;
   bool visible_ = true;
   bool focused_ = true;
@@ -140,6 +142,9 @@ int WebBackend::Open(Mixer& mixer) {
     Close();
     return -1;
   }
+  // Pads the browser offers play as on the desktop (the browser shows a pad to a page once one of its
+  // buttons has been pressed).
+  pads_.Open();
   canvas_.assign(static_cast<size_t>(kWidth) * kHeight, 0);
   // Space and the letters are game keys here, not typing: the page must not scroll or type with them.
   SDL_StopTextInput();
@@ -194,6 +199,7 @@ void WebBackend::Close() {
   }
   if (audio_ != 0) SDL_CloseAudioDevice(audio_);
   audio_ = 0;
+  pads_.Close();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   if (sdlUp_) SDL_Quit();
@@ -252,7 +258,13 @@ void WebBackend::Handle(const SDL_Event& event) {
     case SDL_KEYUP:
       keys_.KeyUp(DirectInputCode(event.key.keysym.scancode));
       break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      // A button asks for the sound as a key does; whether the browser lets it start is its own rule.
+      if (!audioTried_) OpenAudio();
+      pads_.Handle(event, keys_);
+      break;
     default:
+      pads_.Handle(event, keys_);
       break;
   }
 }

@@ -10,7 +10,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { PNG } from 'pngjs';
-import { holdCalendarSecond, launchChromium, readCanvas, serve, waitFor } from './page.mjs';
+import { holdCalendarSecond, launchChromium, plugTestPad, readCanvas, serve, waitFor } from './page.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -163,6 +163,28 @@ test('Escape ends the game and the page says how to play again', async () => {
   const frames = await page.evaluate(() => window.yokero.frames);
   await sleep(300);
   assert.equal(await page.evaluate(() => window.yokero.frames), frames, 'no frame after the end');
+});
+
+test('a pad starts the stage and its D-pad moves the player', async () => {
+  const padPage = await browser.newPage();
+  padPage.on('pageerror', (error) => pageErrors.push(error.message));
+  await holdCalendarSecond(padPage);
+  await plugTestPad(padPage);
+  await padPage.goto(server.url);
+  await waitFor(padPage, () => window.yokero.frames >= 3, 'the title');
+  const press = (button, down) => padPage.evaluate((b, d) => window.testPad.press(b, d), button, down);
+  await press(0, true);  // south: Space
+  await sleep(200);
+  await press(0, false);
+  await sleep(1000);
+  const before = inkCentreX(await readCanvas(padPage));
+  assert.ok(Math.abs(before - 100) < 10, `the stage began, the player at x 100 (ink centred at ${before})`);
+  await press(15, true);  // D-pad right
+  await sleep(1000);
+  await press(15, false);
+  const moved = inkCentreX(await readCanvas(padPage));
+  assert.ok(moved > before + 60, `the player walked right (ink centred at ${before}, then ${moved})`);
+  await padPage.close();
 });
 
 test('the page raised no script error', () => {

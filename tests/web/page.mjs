@@ -49,6 +49,30 @@ export function holdCalendarSecond(page) {
   });
 }
 
+// Headless Chromium has no pad to offer, so the page is given one: a standard-mapping pad, as the
+// browser's Gamepad API describes it, whose buttons `window.testPad.press(button, down)` sets (17
+// buttons in the standard order: 0 south, 12-15 the D-pad up, down, left, right).
+export function plugTestPad(page) {
+  return page.evaluateOnNewDocument(() => {
+    const pad = {
+      id: 'Test pad (STANDARD GAMEPAD)',
+      index: 0,
+      connected: true,
+      mapping: 'standard',
+      timestamp: 1,
+      axes: [0, 0, 0, 0],
+      buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+    };
+    navigator.getGamepads = () => [pad, null, null, null];
+    window.testPad = {
+      press(button, down) {
+        pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+        pad.timestamp = performance.now();
+      },
+    };
+  });
+}
+
 // Debian's chromium, headless. The autoplay rule stays the browser's own: sound must wait for a key.
 export function launchChromium(puppeteer) {
   return puppeteer.launch({

@@ -172,13 +172,16 @@ test('a pad starts the stage and its D-pad moves the player', async () => {
   await plugTestPad(padPage);
   await padPage.goto(server.url);
   await waitFor(padPage, () => window.yokero.frames >= 3, 'the title');
+  const title = await readCanvas(padPage);
   const press = (button, down) => padPage.evaluate((b, d) => window.testPad.press(b, d), button, down);
   await press(0, true);  // south: Space
   await sleep(200);
   await press(0, false);
   await sleep(1000);
-  const before = inkCentreX(await readCanvas(padPage));
-  assert.ok(Math.abs(before - 100) < 10, `the stage began, the player at x 100 (ink centred at ${before})`);
+  const stage = await readCanvas(padPage);
+  assert.ok(!stage.data.equals(title.data), 'the south button left the title');
+  const before = inkCentreX(stage);
+  assert.ok(Math.abs(before - 100) < 10, `the player stands at x 100 (ink centred at ${before})`);
   await press(15, true);  // D-pad right
   await sleep(1000);
   await press(15, false);

@@ -56,10 +56,11 @@ serve() {
 }
 
 # npm's puppeteer-core and pngjs, as package-lock.json pins them (npm checks each against its hash).
-# Chromium is Debian's: puppeteer is told not to fetch one of its own.
+# Chromium is Debian's: puppeteer is told not to fetch one of its own. npm's own report goes to stderr,
+# so that what `bench` prints is the benchmark's table only.
 node_packages() {
   (cd "$root" && [ -d node_modules ] && [ node_modules/.package-lock.json -nt package-lock.json ] ||
-    PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >&2)
 }
 
 browser_test() {

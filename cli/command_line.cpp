@@ -61,6 +61,9 @@ std::vector<Option> YokeroOptions(YokeroCommand& c) {
          c.scale = static_cast<int>(scale);
          return error.empty();
        }},
+      PathOption("--record", "FILE", "write the game as a script for yokero-sim while you play", c.record),
+      PathOption("--replay", "FILE", "watch a script (a recorded game) instead of playing", c.replay),
+      PathOption("--trace", "FILE", "write the trace of the game (JSON Lines), as yokero-sim does", c.trace),
       // The last one counts: the installed launcher names the installed folder first, so a folder the
       // player gives wins.
       {"--assets", "DIR", "the folder that holds 画像/ and 音楽/ (default: the working directory)",
@@ -148,17 +151,23 @@ bool FromStartFolder(std::string& path, std::string& error) {
 
 bool ParseYokero(int argc, const char* const* argv, YokeroCommand& command, std::string& error) {
   const auto options = YokeroOptions(command);
-  return ParseArguments(
+  const bool parsed = ParseArguments(
       argc, argv, options,
       [](const std::string& operand, std::string& e) {
         e = "unexpected argument \"" + operand + "\"";
         return false;
       },
       error);
+  if (parsed && !command.record.empty() && !command.replay.empty()) {
+    error = "--record and --replay exclude each other";
+    return false;
+  }
+  return parsed;
 }
 
 std::string YokeroUsage() {
-  return "usage: yokero [--fullscreen | --window] [--scale N] [--assets DIR] [--help] [--version]";
+  return "usage: yokero [--fullscreen | --window] [--scale N] [--record FILE | --replay FILE] [--trace FILE] "
+         "[--assets DIR] [--help] [--version]";
 }
 
 std::string YokeroVersion() { return "yokero " YOKERO_VERSION; }
@@ -184,6 +193,7 @@ std::string YokeroHelp() {
       "\n"
       "The window's size and fullscreen state are kept in $XDG_CONFIG_HOME/yokero/settings.ini\n"
       "(~/.config/yokero/settings.ini); what the options above ask for is not kept.\n"
+      "A recording replays exactly with yokero --replay, or with yokero-sim (frames, sound, trace).\n"
       "Exit status: 0 the window was closed, 1 Escape, 2 a bad command line, 255 the game could not start.\n";
   return text;
 }

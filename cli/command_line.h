@@ -35,12 +35,16 @@ bool ParseArguments(int argc, const char* const* argv, std::span<const Option> o
 // keeps its meaning once the program has moved to its assets folder. False when that folder is unknown.
 bool FromStartFolder(std::string& path, std::string& error);
 
-// yokero [--fullscreen | --window] [--scale N] [--assets DIR] [--help] [--version]
+// yokero [--fullscreen | --window] [--scale N] [--record FILE | --replay FILE] [--trace FILE]
+//        [--assets DIR] [--help] [--version]
 struct YokeroCommand {
   bool help = false;
   bool version = false;
   std::optional<bool> fullscreen;  // --fullscreen or --window, for this run only
   int scale = 0;                   // --scale N, 1 to 8, for this run only
+  std::string record;              // --record FILE: the game as a script, written while it is played
+  std::string replay;              // --replay FILE: a script to watch instead of playing
+  std::string trace;               // --trace FILE: the trace, as yokero-sim writes it
   std::string assets;              // the folder that holds 画像/ and 音楽/; empty: the working directory
 };
 bool ParseYokero(int argc, const char* const* argv, YokeroCommand& command, std::string& error);

@@ -18,6 +18,7 @@
 
 #include "cli/command_line.h"
 #include "cli/programs.h"
+#include "cli/script_files.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "replay/output_files.h"
@@ -31,17 +32,6 @@ namespace {
 int Fail(const std::string& message) {
   std::cerr << "yokero-sim: " << message << "\n";
   return kBadCommandLine;
-}
-
-bool ReadFile(const std::string& path, std::string& text) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  char chunk[65536];
-  size_t n = 0;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, n);
-  const bool ok = std::ferror(file) == 0;
-  std::fclose(file);
-  return ok;
 }
 
 // The virtual time the script's own frames and inactive spells take (the game's waits come on top).
@@ -62,11 +52,8 @@ int RunSim(int argc, const char* const* argv) {
   std::string error;
   if (!ParseSim(argc, argv, o, error)) return Fail(error + "\n" + SimUsage());
 
-  std::string text;
-  if (!ReadFile(o.script, text))
-    return Fail("cannot read the script " + o.script + ": " + std::strerror(errno));
   replay::ScriptInput input;
-  if (!replay::ReadScript(text, &input, &error)) return Fail(o.script + ": " + error);
+  if (!LoadScript(o.script, input, error)) return Fail(error);
 
   if (!o.wav.empty() && ScriptTicks(input.steps) > replay::kMaxWavSampleFrames) {
     return Fail("--wav: " + o.script + " runs longer than a WAV file can hold (about 6 h 45 min)");
@@ -76,10 +63,7 @@ int RunSim(int argc, const char* const* argv) {
   if (!FromStartFolder(o.frames, error) || !FromStartFolder(o.wav, error)) return Fail(error);
 
   std::ofstream traceFile;
-  if (!o.trace.empty()) {
-    traceFile.open(o.trace, std::ios::binary | std::ios::trunc);
-    if (!traceFile) return Fail("cannot write the trace " + o.trace + ": " + std::strerror(errno));
-  }
+  if (!o.trace.empty() && !OpenTrace(o.trace, traceFile, error)) return Fail(error);
   if (!o.frames.empty() && mkdir(o.frames.c_str(), 0777) != 0 && errno != EEXIST) {
     return Fail("cannot make the frames folder " + o.frames + ": " + std::strerror(errno));
   }

@@ -12,6 +12,11 @@ bool Mixer::Sounding(const Voice& v, int64_t clock) const {
   return v.token != 0 && !v.stopped && (v.loop || clock - v.start < v.clip->Frames());
 }
 
+bool Mixer::SoundingForGame(const Voice& v) const {
+  if (!gameClocked_) return Sounding(v, clock_);
+  return v.token != 0 && !v.stopped && (v.loop || gameClock_ - v.gameStart < v.clip->Frames());
+}
+
 // Gives clip `id` `voices` free slots of the pool, with a ring each when the clip is long. The rings
 // are made before the lock is taken. False when the pool has too few free slots.
 bool Mixer::Attach(int id, Clip& clip, std::shared_ptr<ClipSource> source, int voices) {
@@ -94,7 +99,7 @@ int64_t Mixer::Play(int id, bool loop) {
   // A free voice, or else the one that started first (the smallest token).
   int chosen = -1;
   for (int s : slots) {
-    if (!Sounding(voices_[s], clock_)) {
+    if (!SoundingForGame(voices_[s])) {
       chosen = s;
       break;
     }
@@ -103,6 +108,7 @@ int64_t Mixer::Play(int id, bool loop) {
   Voice& v = voices_[chosen];
   v.token = nextToken_++;
   v.start = clock_;
+  v.gameStart = gameClock_;
   v.loop = loop;
   // A clip without samples has already ended.
   v.stopped = v.clip->Frames() <= 0;
@@ -129,7 +135,7 @@ bool Mixer::IsPlaying(int id) const {
   if (id < 0 || id >= static_cast<int>(clips_.size())) return false;
   std::lock_guard<std::mutex> lock(mutex_);
   const auto& slots = clips_[id].voices;
-  return std::any_of(slots.begin(), slots.end(), [this](int s) { return Sounding(voices_[s], clock_); });
+  return std::any_of(slots.begin(), slots.end(), [this](int s) { return SoundingForGame(voices_[s]); });
 }
 
 const Mixer::Voice* Mixer::FindVoice(int64_t token) const {
@@ -142,15 +148,15 @@ const Mixer::Voice* Mixer::FindVoice(int64_t token) const {
 bool Mixer::VoiceActive(int64_t voice) const {
   std::lock_guard<std::mutex> lock(mutex_);
   const Voice* v = FindVoice(voice);
-  return v && Sounding(*v, clock_);
+  return v && SoundingForGame(*v);
 }
 
 int64_t Mixer::VoiceRemaining(int64_t voice) const {
   std::lock_guard<std::mutex> lock(mutex_);
   const Voice* v = FindVoice(voice);
-  if (!v || !Sounding(*v, clock_)) return 0;
+  if (!v || !SoundingForGame(*v)) return 0;
   if (v->loop) return -1;
-  return v->clip->Frames() - (clock_ - v->start);
+  return v->clip->Frames() - (gameClocked_ ? gameClock_ - v->gameStart : clock_ - v->start);
 }
 
 void Mixer::SetPaused(bool paused) {
@@ -163,6 +169,16 @@ bool Mixer::Paused() const {
   return paused_;
 }
 
+void Mixer::UseGameClock() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  gameClocked_ = true;
+}
+
+void Mixer::MoveGameClock(int64_t frames) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  gameClock_ += frames;
+}
+
 void Mixer::Clear() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -170,6 +186,8 @@ void Mixer::Clear() {
     for (auto& s : streams_) s.reset();
     used_ = 0;
     paused_ = false;
+    gameClocked_ = false;
+    gameClock_ = 0;
   }
   clips_.clear();
   retired_.clear();

@@ -11,6 +11,9 @@
 // Time: the mixer clock counts the frames rendered while not paused. A voice plays frame (clock -
 // start) of its clip, so whether it still plays follows from the clock alone, whatever the decoder
 // did. Stops fade out over kFadeFrames (about 5 ms) in a tail that is no longer a voice.
+// A backend may give the game a clock of its own (UseGameClock): what the game asks (which voice is
+// free, whether a clip plays, how long a voice has left) is then answered by that clock, which the
+// game's time moves, and no longer by the frames the device happened to render.
 #pragma once
 
 #include <array>
@@ -53,7 +56,10 @@ class Mixer {
   int64_t VoiceRemaining(int64_t voice) const;
   void SetPaused(bool paused);
   bool Paused() const;
-  // Drops every clip and voice. Only while nothing renders or decodes.
+  // From now on the game's questions are answered by the game clock, which only MoveGameClock moves.
+  void UseGameClock();
+  void MoveGameClock(int64_t frames);
+  // Drops every clip and voice, and the game clock. Only while nothing renders or decodes.
   void Clear();
 
   // --- The renderer (one thread at a time) ---
@@ -77,6 +83,7 @@ class Mixer {
     int owner = -1;                    // the clip id, -1 for a free slot
     int64_t token = 0;                 // the play on this voice, 0 before the first
     int64_t start = 0;                 // the clock at the play's first frame
+    int64_t gameStart = 0;             // the game clock then
     uint32_t play = 0;                 // the stream's tag for this play
     bool loop = false;
     bool stopped = true;
@@ -94,6 +101,8 @@ class Mixer {
   struct Renderer;
 
   bool Sounding(const Voice& v, int64_t clock) const;
+  // Whether the game hears `v` play: by the game clock when there is one.
+  bool SoundingForGame(const Voice& v) const;
   const Voice* FindVoice(int64_t token) const;
   bool Attach(int id, Clip& clip, std::shared_ptr<ClipSource> source, int voices);
   void Collect();
@@ -106,6 +115,8 @@ class Mixer {
   std::array<std::shared_ptr<VoiceStream>, kMaxVoices> streams_{};
   int used_ = 0;  // slots in use are all below this
   int64_t clock_ = 0;
+  bool gameClocked_ = false;
+  int64_t gameClock_ = 0;
   bool paused_ = false;
   uint64_t snapshots_ = 0;
   uint32_t playTag_ = 0;

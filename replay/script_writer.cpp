@@ -1,0 +1,77 @@
+#include "replay/script_writer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+
+#include "replay/script_reader.h"
+
+namespace replay {
+
+std::string ScriptLine(const kit::HeadlessStep& line) {
+  switch (line.kind) {
+    case kit::HeadlessStep::Kind::Close:
+      return line.milliseconds < 0 ? "close" : "close +" + std::to_string(line.milliseconds);
+    case kit::HeadlessStep::Kind::Inactive:
+      return "inactive " + std::to_string(line.milliseconds);
+    case kit::HeadlessStep::Kind::Keys:
+      break;
+  }
+  std::string text = std::to_string(line.frames) + " ";
+  if (line.keys.empty()) return text + "-";
+  for (size_t i = 0; i < line.keys.size(); ++i) {
+    if (i > 0) text += ',';
+    const std::string_view name = KeyNameOfCode(line.keys[i]);
+    text += name.empty() ? std::to_string(line.keys[i]) : std::string(name);
+  }
+  return text;
+}
+
+bool ScriptWriter::WriteHeader(const std::string& program, int64_t epoch) {
+  const auto seconds = static_cast<std::time_t>(epoch);
+  std::tm utc{};
+  char date[32] = "?";
+  if (gmtime_r(&seconds, &utc) != nullptr) std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S UTC", &utc);
+  const std::string header =
+      "# " + program + ", recorded " + date + "\nepoch " + std::to_string(epoch) + "\n";
+  return std::fputs(header.c_str(), file_) >= 0 && std::fflush(file_) == 0;
+}
+
+void ScriptWriter::Take(const kit::HeadlessStep& line) {
+  if (line.kind == kit::HeadlessStep::Kind::Keys) {
+    if (frames_ > 0 && line.keys == keys_) {
+      frames_ += line.frames;
+      return;
+    }
+    WriteRun();
+    keys_ = line.keys;
+    frames_ = line.frames;
+    return;
+  }
+  WriteRun();
+  Write(ScriptLine(line));
+}
+
+void ScriptWriter::Finish() { WriteRun(); }
+
+void ScriptWriter::WriteRun() {
+  if (frames_ == 0) return;
+  kit::HeadlessStep run;
+  run.frames = frames_;
+  run.keys = keys_;
+  frames_ = 0;
+  Write(ScriptLine(run));
+}
+
+void ScriptWriter::Write(const std::string& text) {
+  if (failed_) return;
+  const std::string line = text + "\n";
+  if (std::fputs(line.c_str(), file_) < 0 || std::fflush(file_) != 0) {
+    failed_ = true;
+    std::cerr << "yokero: cannot write the recording " << name_ << ": " << std::strerror(errno)
+              << "; the game goes on unrecorded\n";
+  }
+}
+
+}  // namespace replay

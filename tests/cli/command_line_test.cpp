@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,16 +60,29 @@ ProcessRun RunProgram(const std::string& program, const std::vector<std::string>
   return run;
 }
 
+// `text` with every run of digits written as 9, for files that hold a date.
+std::string Digits(const std::string& text) {
+  std::string shown;
+  for (char c : text) {
+    const bool digit = c >= '0' && c <= '9';
+    if (!digit || shown.empty() || shown.back() != '9') shown += digit ? '9' : c;
+  }
+  return shown;
+}
+
 enum Program { kYokero, kSim };
 
 struct Line {
   const char* name;
   Program program;
-  std::vector<std::string> args;  // SCRIPT: a good script; OUT: a folder for outputs
+  std::vector<std::string> args;  // SCRIPT: a good script; BROKEN: a script with a bad line 2; OUT: a folder
+                                  // for outputs
   int status;
   const char* out;    // a text stdout holds ("" for nothing to check)
   const char* err;    // a text stderr holds
   bool usage = true;  // with exit code 2: a fault of the command line itself, answered with the usage
+  const char* file = nullptr;  // a file in OUT the run leaves behind (none: the run leaves nothing there)
+  const char* written = "";    // ... its whole text, with every run of digits written as 9
 };
 
 const Line kLines[] = {
@@ -108,6 +122,66 @@ const Line kLines[] = {
      "cannot enter the assets folder",
      false},
     {"BadLineWinsOverHelp", kYokero, {"--help", "--fast"}, 2, "", "unknown option --fast"},
+    // A recording is made before the window opens: without a display it holds its first two lines.
+    {"RecordWithoutDisplay",
+     kYokero,
+     {"--record", "OUT/game.script"},
+     255,
+     "",
+     "no display",
+     true,
+     "game.script",
+     "# yokero 9.9.9, recorded 9-9-9 9:9:9 UTC\nepoch 9\n"},
+    {"RecordUnwritable",
+     kYokero,
+     {"--record=OUT/close.script/game.script"},
+     2,
+     "",
+     "yokero: cannot write the recording ",
+     false},
+    {"RecordTwice",
+     kYokero,
+     {"--record", "OUT/a.script", "--record", "OUT/b.script"},
+     2,
+     "",
+     "--record given twice"},
+    {"RecordAndReplay",
+     kYokero,
+     {"--record", "OUT/game.script", "--replay", "SCRIPT"},
+     2,
+     "",
+     "--record and --replay exclude each other"},
+    {"ReplayWithoutDisplay", kYokero, {"--replay", "SCRIPT", "--fullscreen"}, 255, "", "no display"},
+    {"ReplayBroken",
+     kYokero,
+     {"--replay", "BROKEN"},
+     2,
+     "",
+     "broken.script: line 2: unknown key \"jump\"",
+     false},
+    {"ReplayMissing",
+     kYokero,
+     {"--replay", "OUT/none.script"},
+     2,
+     "",
+     "yokero: cannot read the script ",
+     false},
+    {"TraceWithoutDisplay",
+     kYokero,
+     {"--trace", "OUT/game.jsonl", "--replay", "SCRIPT"},
+     255,
+     "",
+     "no display",
+     true,
+     "game.jsonl",
+     "{\"exit\":-9,\"calls\":[]}\n"},
+    {"TraceUnwritable",
+     kYokero,
+     {"--trace", "OUT/close.script/t.jsonl"},
+     2,
+     "",
+     "cannot write the trace ",
+     false},
     {"SimWithEquals", kSim, {"SCRIPT", "--trace=OUT/trace.jsonl", "--assets=" YOKERO_ASSETS_DIR}, 0, "", ""},
     {"SimOutputGivenTwice",
      kSim,
@@ -127,13 +201,20 @@ class CommandLineTest : public testing::TestWithParam<Line> {};
 
 TEST_P(CommandLineTest, ExitsAndSays) {
   const Line& line = GetParam();
-  const std::string out = YOKERO_CLI_OUTPUT_DIR;
+  // A folder of each line's own: the lines run side by side.
+  const std::string out = std::string(YOKERO_CLI_OUTPUT_DIR) + "/" + line.name;
+  mkdir(out.c_str(), 0777);
   const std::string script = out + "/close.script";
   std::ofstream(script) << "1 -\nclose\n";
+  const std::string broken = out + "/broken.script";
+  std::ofstream(broken) << "1 -\n2 jump\n";
+  for (const char* made : {"game.script", "game.jsonl"}) unlink((out + "/" + made).c_str());
   std::vector<std::string> args;
   for (const std::string& a : line.args) {
     if (a == "SCRIPT") {
       args.push_back(script);
+    } else if (a == "BROKEN") {
+      args.push_back(broken);
     } else if (a.find("OUT") != std::string::npos) {
       args.push_back(std::string(a).replace(a.find("OUT"), 3, out));
     } else {
@@ -149,6 +230,13 @@ TEST_P(CommandLineTest, ExitsAndSays) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), line.usage ? 2 : 1) << run.err;
     EXPECT_EQ(run.err.find("\nusage: yokero") != std::string::npos, line.usage) << run.err;
     EXPECT_EQ(run.out, "");
+  }
+  for (const char* made : {"game.script", "game.jsonl"}) {
+    const bool expected = line.file != nullptr && std::string(line.file) == made;
+    EXPECT_EQ(access((out + "/" + made).c_str(), F_OK) == 0, expected) << made;
+    if (expected) {
+      EXPECT_EQ(Digits(ReadAll(out + "/" + made)), line.written);
+    }
   }
 }
 

@@ -165,3 +165,15 @@ ending_shown() {
   [ -f "$E2E_TMP/ending.png" ] || compose_on_white "$E2E_TMP/ending.png" 640x480 "$assets/画像/kuria.png" 0 0
   [ "$(differing_pixels "$E2E_TMP/ending.png" "$shot" 640x480+0+0)" -le 40 ]
 }
+
+# A folder like the game's own in which the sound CLIP is its longest clip (or the clip LONG), so that
+# a close or a focus loss sent once that sound is seen to begin surely lands while it plays.
+long_sound_folder() {
+  local folder="$E2E_TMP/long_$1" clip long=${2:-$(ls -S "$assets/音楽"/*.ogg | head -n 1)}
+  mkdir -p "$folder/音楽"
+  ln -s "$assets/画像" "$folder/画像"
+  for clip in "$assets/音楽"/*; do ln -s "$clip" "$folder/音楽/"; done
+  rm "$folder/音楽/$1"
+  ln -s "$long" "$folder/音楽/$1"
+  echo "$folder"
+}

@@ -85,18 +85,6 @@ act() {
   esac
 }
 
-# A folder like the game's own in which the sound CLIP is its longest clip, so that a close sent once
-# that sound is seen to begin surely lands while it plays.
-long_sound_folder() {
-  local folder="$E2E_TMP/long_$1" clip
-  mkdir -p "$folder/音楽"
-  ln -s "$assets/画像" "$folder/画像"
-  for clip in "$assets/音楽"/*; do ln -s "$clip" "$folder/音楽/"; done
-  rm "$folder/音楽/$1"
-  ln -s "$(ls -S "$assets/音楽"/*.ogg | head -n 1)" "$folder/音楽/$1"
-  echo "$folder"
-}
-
 faketime_library() {
   local library
   library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)

@@ -1,0 +1,131 @@
+#!/bin/bash
+# Games recorded, replayed and watched in a real window under a virtual display:
+#   record_replay_test.sh CASE, with E2E_YOKERO, E2E_SIM, E2E_SEND_CLOSE, E2E_ASSETS and E2E_REPLAYS (the
+#   golden replays' folder) in the environment. The cases:
+#   round_trip  a session played with --record and --trace: yokero-sim on the recording writes the same trace
+#   goldens     every golden replay watched with --replay --trace gives its golden digest
+#   refused     a recording that cannot be written, a broken script: one line, exit code 2, no window
+. "$(dirname "$0")/lib.sh"
+
+yokero=${E2E_YOKERO:?the yokero program}
+sim=${E2E_SIM:?the yokero-sim program}
+assets=${E2E_ASSETS:?the assets folder}
+replays=${E2E_REPLAYS:?the golden replays folder}
+out="$E2E_TMP/out"
+err="$E2E_TMP/err"
+audio="$E2E_TMP/audio.raw"
+. "$(dirname "$0")/game_screens.sh"
+
+digest() { sha256sum <"$1" | cut -d' ' -f1; }
+
+# The window is hidden for a moment, then shown and focused again: one inactive spell.
+lose_focus() {
+  xdotool windowunmap --sync "$wid" || fail "could not hide the window"
+  sleep 0.5
+  xdotool windowmap --sync "$wid" && xdotool windowfocus --sync "$wid" || fail "could not show the window again"
+}
+
+# The trace holds a Play state in which FIELD was 1.
+trace_shows() { grep -q "\"screen\":\"play\".*\"$2\":1" "$1" || fail "the window's trace shows no $2"; }
+
+# Each copy of the game in a network namespace of its own, where its one-copy lock does not meet the
+# others', so that they can play side by side; one after another where the system allows no namespace.
+if unshare -rn true 2>/dev/null; then isolate=(unshare -rn); else isolate=(); fi
+
+case ${1:?case} in
+  round_trip)
+    # The defeat sound lasts 25 s here, long enough to be seen and lose the focus while it plays.
+    folder=$(long_sound_folder se.ogg "$assets/音楽/bgm.ogg")
+    record="$E2E_TMP/game.script"
+    start_xvfb
+    start_program "$out" "$err" env -C "$folder" SDL_AUDIODRIVER=dummy "$yokero" --record "$record" \
+      --trace "$E2E_TMP/window.jsonl"
+    pid=$E2E_PID
+    wid=$(wait_window "$pid") || exit 1
+    # The first game: a focus loss in play, a defeat, and another focus loss during the defeat sound.
+    wait_screen title_shown 20 "the Title screen did not show"
+    start_play
+    lose_focus
+    walk_into_danger
+    wait_frozen 60 "no defeat came"
+    xdotool keyup Right Down
+    lose_focus
+    wait_screen gameover_shown 60 "the Game-over screen did not show"
+    send_key r
+    wait_screen title_shown 20 "the Title screen did not come back after R"
+    # The second game: a jump, the Beam, and the Super form, which can only start once the Beam is over:
+    # S is held until then. Then a defeat, and the close box during its sound.
+    start_play
+    send_key space
+    send_key k
+    xdotool keydown s || fail "could not hold S"
+    walk_into_danger
+    wait_frozen 60 "no second defeat came"
+    close_window "$wid"
+    wait_exit "$pid" 20
+    expect_eq "$E2E_CODE" 0 "exit code"
+    expect_eq "$(grep -v '^CRITICAL: ' "$err")" "" "stderr"
+
+    head -n 1 "$record" | grep -q '^# yokero 1\.1\.0, recorded [0-9-]* [0-9:]* UTC$' ||
+      fail "first line of the recording: $(head -n 1 "$record")"
+    sed -n 2p "$record" | grep -q '^epoch [0-9]*$' || fail "second line of the recording: $(sed -n 2p "$record")"
+    [ "$(grep -c '^inactive ' "$record")" -ge 2 ] || fail "fewer than two inactive spells recorded"
+    tail -n 1 "$record" | grep -q '^close +[0-9]*$' || fail "last line of the recording: $(tail -n 1 "$record")"
+    expect_eq "$(grep -c '"PlaySoundFileOnce","音楽/se.ogg"' "$E2E_TMP/window.jsonl")" 2 "defeats in the trace"
+    for field in jumping superActive beamActive; do trace_shows "$E2E_TMP/window.jsonl" "$field"; done
+
+    "$sim" "$record" --trace "$E2E_TMP/sim.jsonl" --assets "$folder" || fail "yokero-sim ended with $?"
+    expect_eq "$(digest "$E2E_TMP/window.jsonl")" "$(digest "$E2E_TMP/sim.jsonl")" \
+      "the window's trace against yokero-sim's (kept with E2E_KEEP)"
+    ;;
+  goldens)
+    names=()
+    pids=()
+    for script in "$replays"/*.script; do
+      name=$(basename "$script" .script)
+      start_xvfb
+      E2E_PIDS+=("$E2E_XVFB_PID")
+      start_program "$E2E_TMP/$name.out" "$E2E_TMP/$name.err" "${isolate[@]}" env -C "$assets" \
+        SDL_AUDIODRIVER=dummy "$yokero" --replay "$script" --trace "$E2E_TMP/$name.jsonl"
+      names+=("$name")
+      pids+=("$E2E_PID")
+      [ ${#isolate[@]} -gt 0 ] || wait_exit "$E2E_PID" 300
+    done
+    for i in "${!names[@]}"; do
+      name=${names[$i]}
+      [ ${#isolate[@]} -eq 0 ] || wait_exit "${pids[$i]}" 300
+      expect_eq "$(grep -v '^CRITICAL: ' "$E2E_TMP/$name.err")" "" "stderr of $name"
+      expect_eq "$(tail -n 1 "$E2E_TMP/$name.jsonl" | sed 's/^{"exit":\(-*[0-9]*\),.*/\1/')" \
+        "$(sed -n 's/^exit //p' "$replays/$name.expected")" "exit code of $name"
+      expect_eq "$(digest "$E2E_TMP/$name.jsonl")" "$(sed -n 's/^digest sha256 //p' "$replays/$name.expected")" \
+        "digest of $name watched in the window"
+    done
+    ;;
+  refused)
+    # With a display there, a window that opened would keep the game running: exit code 2 within a few
+    # seconds shows that none did.
+    start_xvfb
+    folder="$E2E_TMP/unwritable"
+    mkdir "$folder"
+    chmod 555 "$folder"
+    # Whoever may write anyway (root) is made nobody for this one run.
+    as_nobody=()
+    touch "$folder/probe" 2>/dev/null && rm "$folder/probe" && as_nobody=(unshare -U)
+    printf '1 -\n2 jump\n' >"$E2E_TMP/broken.script"
+    for refused in record replay; do
+      case $refused in
+        record) args=(--record "$folder/game.script") what="cannot write the recording $folder/game.script: " ;;
+        replay) args=(--replay "$E2E_TMP/broken.script") what="$E2E_TMP/broken.script: line 2: unknown key \"jump\"" ;;
+      esac
+      start_program "$out" "$err" "${as_nobody[@]}" env -C "$assets" SDL_AUDIODRIVER=dummy "$yokero" "${args[@]}"
+      wait_exit "$E2E_PID" 10
+      expect_eq "$E2E_CODE" 2 "exit code with --$refused"
+      expect_eq "$(grep -c . "$err")" 1 "stderr lines with --$refused ($(cat "$err"))"
+      grep -qF "yokero: $what" "$err" || fail "stderr with --$refused: $(cat "$err")"
+    done
+    [ ! -e "$folder/game.script" ] || fail "a recording was made in the unwritable folder"
+    ;;
+  *)
+    fail "unknown case $1"
+    ;;
+esac

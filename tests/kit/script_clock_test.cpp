@@ -1,0 +1,160 @@
+// The game's clock as the window drives it: lines taken as they happen (live) must give the game exactly
+// the answers that the same lines give when read back from a script, as yokero-sim reads them.
+#include "kit/script_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "kit/mixer.h"
+
+namespace {
+
+using Kind = kit::HeadlessStep::Kind;
+
+constexpr int64_t kClipFrames = 44100;  // the waiting play's clip: one second
+
+enum class Op { Present, Pump, Read, StartPause, Wait };
+
+// What the game saw of one call: its result and the clock after it.
+struct Seen {
+  int result;
+  int64_t time;
+  bool operator==(const Seen&) const = default;
+};
+
+class Game {
+ public:
+  explicit Game(kit::ScriptClock& clock) : clock_(clock) {
+    clip_ = mixer_.AddClip(std::make_shared<kit::ClipSource>(std::vector<int16_t>(kClipFrames * 2, 1)), 1);
+    clock_.Start(mixer_, nullptr);
+  }
+
+  Seen Do(Op op) {
+    unsigned char keys[256] = {};
+    int result = 0;
+    switch (op) {
+      case Op::Present:
+        result = clock_.Present();
+        break;
+      case Op::Pump:
+        result = clock_.Pump();
+        break;
+      case Op::Read:
+        result = clock_.Read(keys);
+        break;
+      case Op::StartPause:
+        clock_.Sleep(500);
+        break;
+      case Op::Wait:
+        clock_.WaitForVoice(mixer_, voice_);
+        break;
+    }
+    return {result, clock_.Now()};
+  }
+  // Starts the clip, as a waiting play does before it waits.
+  void Play() { voice_ = mixer_.Play(clip_, false); }
+  kit::Mixer& mixer() { return mixer_; }
+
+ private:
+  kit::ScriptClock& clock_;
+  kit::Mixer mixer_;
+  int clip_ = -1;
+  int64_t voice_ = -1;
+};
+
+struct CloseCase {
+  const char* name;
+  std::vector<Op> before;  // the game's calls before the window sees the close
+  int64_t waited;          // ticks of a waiting play already gone by when it is seen (a play starts first)
+  std::vector<Op> after;   // the calls after it
+  int64_t milliseconds;    // the line the window writes: close +MS
+};
+
+const CloseCase kCloseCases[] = {
+    // 735 ticks are 16.67 ms: +16, and the present before the pump still goes through when replayed.
+    {"AtThePumpAfterARead", {Op::Read, Op::Present}, 0, {Op::Pump, Op::Present}, 16},
+    {"BeforeAnyRead", {Op::Present}, 0, {Op::Pump}, 16},
+    // A close during the start pause is seen at the pump after the next present: 22050 + 735 ticks.
+    {"AfterTheStartPause", {Op::Read, Op::StartPause, Op::Present}, 0, {Op::Pump, Op::Present}, 516},
+    {"DuringAWaitingPlay", {Op::Read}, 13230, {Op::Wait, Op::Present, Op::Pump}, 300},
+    {"AsAWaitingPlayEnds", {Op::Read}, kClipFrames, {Op::Wait, Op::Present}, 1000},
+    {"RightAfterARead", {Op::Read}, 0, {Op::Present, Op::Pump}, 0},
+};
+
+class ScriptClockClose : public testing::TestWithParam<CloseCase> {};
+
+TEST_P(ScriptClockClose, SeenLiveOrReadBackTheGameSeesTheSame) {
+  const CloseCase& c = GetParam();
+  const bool waiting = c.after.front() == Op::Wait;
+
+  kit::ScriptClock live(0, {}, true);
+  Game played(live);
+  std::vector<Seen> liveSeen;
+  for (Op op : c.before) liveSeen.push_back(played.Do(op));
+  if (waiting) played.Play();
+  const kit::HeadlessStep line = kit::CloseLine(live.Now() + c.waited, live.LastRead());
+  EXPECT_EQ(line.kind, Kind::Close);
+  EXPECT_EQ(line.milliseconds, c.milliseconds);
+  live.Take(line);
+  for (Op op : c.after) liveSeen.push_back(played.Do(op));
+  EXPECT_NE(liveSeen.back().result, 0) << "the window is still open";
+
+  // The script: one frame of no keys for each read, then the line.
+  std::vector<kit::HeadlessStep> script;
+  for (Op op : c.before) {
+    if (op == Op::Read) script.push_back({Kind::Keys, 1, {}, -1});
+  }
+  script.push_back(line);
+  kit::ScriptClock replayed(0, script, false);
+  Game again(replayed);
+  std::vector<Seen> replaySeen;
+  for (Op op : c.before) replaySeen.push_back(again.Do(op));
+  if (waiting) again.Play();
+  for (Op op : c.after) replaySeen.push_back(again.Do(op));
+  EXPECT_EQ(liveSeen, replaySeen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ScriptClockClose, testing::ValuesIn(kCloseCases),
+                         [](const testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
+
+// SDL reports the window hidden and shown again while it opens: a spell before the first read. It counts
+// at the first pump, before the first frame is read, as a script's leading `inactive` does; a spell the
+// window first sees at a read counts before that read. Neither moves the sound's clock.
+TEST(ScriptClock, AnInactiveSpellCountsBeforeTheReadThatFollowsIt) {
+  const kit::HeadlessStep spell{Kind::Inactive, 0, {}, 1000};
+  constexpr int64_t kSpell = 44100;
+
+  kit::ScriptClock script(0, {spell, {Kind::Keys, 1, {}, -1}}, false);
+  Game fromScript(script);
+  fromScript.Play();
+  EXPECT_EQ(fromScript.Do(Op::Present), (Seen{0, 735}));
+  EXPECT_EQ(fromScript.Do(Op::Pump), (Seen{0, 735 + kSpell}));
+  EXPECT_EQ(fromScript.Do(Op::Read), (Seen{0, 735 + kSpell}));
+  EXPECT_EQ(fromScript.mixer().VoiceRemaining(1), kClipFrames - 735);
+
+  // Live, seen during the first pump, or only at the first read.
+  for (Op seenAt : {Op::Pump, Op::Read}) {
+    kit::ScriptClock live(0, {}, true);
+    Game played(live);
+    played.Play();
+    played.Do(Op::Present);
+    if (seenAt == Op::Read) played.Do(Op::Pump);
+    live.Take(spell);
+    EXPECT_EQ(played.Do(seenAt), (Seen{0, 735 + kSpell}));
+    EXPECT_EQ(played.Do(Op::Read), (Seen{0, 735 + kSpell}));
+  }
+}
+
+// A spell cut short by the close counts only up to the close.
+TEST(ScriptClock, ACloseEndsAnInactiveSpell) {
+  kit::ScriptClock script(
+      0, {{Kind::Keys, 1, {}, -1}, {Kind::Inactive, 0, {}, 5000}, {Kind::Close, 0, {}, 1000}}, false);
+  Game game(script);
+  game.Do(Op::Read);
+  EXPECT_EQ(game.Do(Op::Present), (Seen{0, 735}));
+  EXPECT_EQ(game.Do(Op::Pump), (Seen{-1, 44100}));
+}
+
+}  // namespace

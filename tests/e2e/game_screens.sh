@@ -140,14 +140,6 @@ sound_after() {
 # The route to the goal. The gate's pictures stand with their top-left corner at (444, 284); the part
 # of them checked here is clear of the player in the corner and of the figures in the upper left.
 GATE_PLACE=100x100+444+284
-# Left of x 200 nothing but the player is drawn until the Wanderer's second phase.
-player_at_bottom() {
-  local ink
-  ink=$(ink_box "$shot" 200x480+0+0)
-  [ "$ink" != none ] && [ "$(echo "$ink" | cut -d+ -f3)" -ge 380 ]
-}
-# The Missile waits with its centre at (640, 420), half out of the window, until it is first drawn.
-missile_shown() { [ "$(count_pixels "$shot" 48x96+592+372 nonwhite)" -gt 20 ]; }
 # The wall from clock 5001, or one of the bangs that break it from 5126: the stage is near its end.
 gate_work_shown() {
   local picture

@@ -8,11 +8,12 @@
 yokero=${E2E_YOKERO:?the yokero program}
 assets=${E2E_ASSETS:?the assets folder}
 out="$E2E_TMP/out"
+game_args=()
 err="$E2E_TMP/err"
 audio="$E2E_TMP/audio.raw"
 . "$(dirname "$0")/game_screens.sh"
 
-# Starts the game with FOLDER as its working directory and the sound driver DRIVER: default (SDL's own
+# Starts the game (with the options in game_args) with FOLDER as its working directory and the sound driver DRIVER: default (SDL's own
 # choice, which finds no device on a machine without a sound card), disk (written to $audio) or any
 # name for SDL_AUDIODRIVER. More VAR=value settings may follow.
 start_game() {
@@ -24,7 +25,7 @@ start_game() {
     disk) vars=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio") ;;
     *) vars=(SDL_AUDIODRIVER="$driver") ;;
   esac
-  start_program "$out" "$err" env -C "$folder" "${vars[@]}" "$@" "$yokero"
+  start_program "$out" "$err" env -C "$folder" "${vars[@]}" "$@" "$yokero" "${game_args[@]}"
   pid=$E2E_PID
   wid=$(wait_window "$pid") || exit 1
 }
@@ -83,13 +84,6 @@ act() {
       ;;
     *) fail "unknown action $1" ;;
   esac
-}
-
-faketime_library() {
-  local library
-  library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
-  [ -n "$library" ] || fail "no libfaketime.so.1 (libfaketime) to hold the calendar time"
-  echo "$library"
 }
 
 # A fontconfig setup whose only font folder is FOLDER.
@@ -154,21 +148,12 @@ case ${1:?case} in
     ;;
   gameover_close) exit_case gameover close no-such-sound-driver 0 ;;
   jingle_close)
-    # The goal, reached in a real window. The dice are seeded by the calendar second, held here at one
-    # whose rolls keep the Wanderer still until clock 2300 and then send it into the upper left
-    # corner, so one route is safe: down to the bottom edge, the Beam at the Missile as soon as it
-    # shows, then right into the lower right corner, where the goal opens at clock 5201. The window
-    # then stands still on the frame before the goal while the jingle plays (its longest clip here).
+    # The goal, reached in a real window: the recorded win, watched (the game's own route around the
+    # Wanderer, whose steps the dice fix from the recording's start second). The window then stands still
+    # on the frame before the goal while the jingle plays (its longest clip here).
     start_xvfb
-    start_game "$(long_sound_folder kuria.ogg)" dummy LD_PRELOAD="$(faketime_library)" \
-      FAKETIME="2026-01-01 00:00:52" FAKETIME_DONT_FAKE_MONOTONIC=1
-    reach play
-    xdotool keydown Down
-    wait_screen player_at_bottom 10 "the player did not reach the bottom edge"
-    xdotool keyup Down
-    wait_screen missile_shown 40 "no Missile came"
-    send_key k
-    xdotool keydown Right
+    game_args=(--replay "${E2E_REPLAYS:?the golden replays folder}/win.script")
+    start_game "$(long_sound_folder kuria.ogg)" dummy
     wait_screen gate_work_shown 150 "the wall at the gate did not show"
     wait_frozen 30 "the goal was not reached" gate_place_empty
     act close

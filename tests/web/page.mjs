@@ -42,7 +42,7 @@ export function serve(root) {
 
 // The dice read the calendar second. Holding the page's clock in 1767225601, whose roll is the Wanderer's
 // standing row, keeps it in its corner, so nothing but the player moves in the first half minute of play
-// and a run does not depend on when it happens (the desktop's end-to-end tests hold it with libfaketime).
+// and a run does not depend on when it happens.
 export function holdCalendarSecond(page) {
   return page.evaluateOnNewDocument(() => {
     Date.now = () => 1767225601500;

@@ -48,8 +48,6 @@ class ScriptClock {
   bool Closed() const { return Now() >= closeAt_; }
   // Ticks until the script's close; a large number when none is known.
   int64_t UntilClose() const { return closeAt_ - Now(); }
-  // The inactive spell the next pump (or read) will hold, in ticks.
-  int64_t PendingInactive() const { return inactiveTicks_; }
 
  private:
   void Pass(int64_t ticks, bool inactive = false);

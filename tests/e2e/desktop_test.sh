@@ -34,6 +34,13 @@ press() {
   send_key "$1"
 }
 
+# Starts play in the Super form: nothing touches the player for 500 ticks (over 8 s), so the Wanderer,
+# whose steps the dice choose anew every second, cannot end the game while the window changes around it.
+start_play_untouchable() {
+  start_play
+  press s
+}
+
 geometry_is() { [ "$(window_geometry "$wid")" = "$1" ]; }
 size_is() { [ "$(window_size "$wid")" = "$1" ]; }
 
@@ -81,7 +88,7 @@ fullscreen_and_back() {
   make_title_frame
   start_game
   wait_until 20 "the Title screen did not show" title_up
-  start_play
+  start_play_untouchable
   stage_goes_on "in the window" Right
   press F11
   wait_until 10 "the window did not cover the screen" geometry_is 1024x768+0+0
@@ -168,7 +175,7 @@ case ${1:?case} in
     wait_until 10 "the window did not cover the screen" geometry_is 1024x768+0+0
     press F11
     wait_until 10 "the window did not get its size back" size_is 640x480
-    start_play
+    start_play_untouchable
     stage_goes_on "after the settings could not be written" Right
     close_game
     expect_eq "$(grep -c 'settings are not kept' "$err")" 1 "lines about the settings ($(cat "$err"))"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/animation_frame_pacer.h"
+#include "kit/audio_device.h"
 #include "kit/backend.h"
 #include "kit/gamepads.h"
 #include "kit/keymap.h"
@@ -105,7 +106,6 @@ class WebBackend final : public Backend {
   void WaitForTick();
   bool Active() const { return visible_ && focused_; }
   void Wait(unsigned milliseconds);
-  static void AudioCallback(void* mixer, Uint8* stream, int bytes);
 
   Mixer* mixer_ = nullptr;
   bool sdlUp_ = false;
@@ -162,30 +162,7 @@ int WebBackend::Open(Mixer& mixer) {
 // opens at the first key. A page without sound plays silently, its clips still lasting their length.
 void WebBackend::OpenAudio() {
   audioTried_ = true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    WarnOnce("audio", std::string("no sound (") + SDL_GetError() + "); playing silently");
-    return;
-  }
-  SDL_AudioSpec want{};
-  want.freq = kMixRate;
-  want.format = AUDIO_S16SYS;
-  want.channels = kMixChannels;
-  want.samples = kAudioFrames;
-  want.callback = &WebBackend::AudioCallback;
-  want.userdata = mixer_;
-  SDL_AudioSpec have{};
-  audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (audio_ == 0) {
-    WarnOnce("audio", std::string("no sound (") + SDL_GetError() + "); playing silently");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
-  }
-  SDL_PauseAudioDevice(audio_, 0);
-}
-
-void WebBackend::AudioCallback(void* mixer, Uint8* stream, int bytes) {
-  static_cast<Mixer*>(mixer)->Mix(reinterpret_cast<int16_t*>(stream),
-                                  bytes / static_cast<int>(sizeof(int16_t) * kMixChannels));
+  audio_ = OpenMixerDevice(*mixer_, kAudioFrames);
 }
 
 void WebBackend::Close() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "kit/audio_device.h"
 #include "kit/kit.h"
 #include "kit/mixer.h"
 #include "kit/warn.h"
@@ -132,32 +133,8 @@ void WindowBackend::OpenAudio() {
   silentStart_ = SDL_GetPerformanceCounter();
   silentFrames_ = 0;
   QuietAlsa();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    WarnOnce("audio", std::string("no sound device (") + SDL_GetError() + "); playing silently");
-    return;
-  }
-  SDL_AudioSpec want{};
-  want.freq = kMixRate;
-  want.format = AUDIO_S16SYS;
-  want.channels = kMixChannels;
-  want.samples = kAudioFrames;
-  want.callback = &WindowBackend::AudioCallback;
-  want.userdata = mixer_;
-  SDL_AudioSpec have{};
-  // No changes allowed: SDL converts whatever the device wants from the mixer's own format.
-  audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (audio_ == 0) {
-    WarnOnce("audio", std::string("no sound device (") + SDL_GetError() + "); playing silently");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
-  }
-  decoding_ = decoder_.Start(*mixer_);
-  SDL_PauseAudioDevice(audio_, 0);
-}
-
-void WindowBackend::AudioCallback(void* mixer, Uint8* stream, int bytes) {
-  static_cast<Mixer*>(mixer)->Mix(reinterpret_cast<int16_t*>(stream),
-                                  bytes / static_cast<int>(sizeof(int16_t) * kMixChannels));
+  audio_ = OpenMixerDevice(*mixer_, kAudioFrames);
+  if (audio_ != 0) decoding_ = decoder_.Start(*mixer_);
 }
 
 void WindowBackend::Close() {

@@ -57,7 +57,6 @@ class WindowBackend final : public Backend {
   void HoldForScript(int64_t ticks);
   void Emit(const HeadlessStep& line);
   void TakeClose(int64_t sinceNow);
-  static void AudioCallback(void* mixer, Uint8* stream, int bytes);
   static int64_t StartSecond();
 
   WindowOptions options_;

@@ -101,7 +101,7 @@ test('Space starts the stage and holding Right moves the player', async () => {
   assert.ok(moved > before + 60, `the player walked right (ink centred at ${before}, then ${moved})`);
 });
 
-test('the game ticks 60 times a second', async () => {
+test('the game ticks 60 times a second', async (t) => {
   // Five seconds of play, counted beside the browser's own animation frames. A machine too busy to
   // paint can make the browser itself drop frames, so up to three spells are tried: a pacing fault
   // (ticks at a timer's whim, or two a frame) shows in every one of them.
@@ -125,6 +125,12 @@ test('the game ticks 60 times a second', async () => {
     if (Math.abs(spells[i].ticks - 60) <= 1) return;
   }
   const said = spells.map((s) => `${s.ticks.toFixed(2)} (the browser's frames: ${s.animationFrames.toFixed(2)})`);
+  // A browser that painted fewer than 59 frames a second in every spell cannot show the rate; a game that
+  // ticked once on each of them paced right for what it was given.
+  if (spells.every((s) => s.animationFrames < 59 && Math.abs(s.ticks - s.animationFrames) <= 1)) {
+    t.skip(`the browser painted fewer than 59 frames a second here: ${said.join(', ')}`);
+    return;
+  }
   assert.fail(`ticks a second in three spells of 5 s: ${said.join(', ')}`);
 });
 

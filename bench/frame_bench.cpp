@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench_util.h"
-#include "kit/headless.h"
+#include "kit/headless/headless.h"
 #include "kit/kit.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "kit/window.h"
+#include "kit/window/window.h"
 
 namespace {
 

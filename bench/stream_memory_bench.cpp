@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bench_util.h"
-#include "kit/mixer.h"
-#include "kit/sound_decode.h"
+#include "kit/sound/mixer.h"
+#include "kit/sound/sound_decode.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "cli/command_line.h"
 #include "cli/programs.h"
 #include "cli/script_files.h"
-#include "kit/headless.h"
+#include "kit/headless/headless.h"
 #include "kit/kit.h"
 #include "replay/output_files.h"
 #include "replay/script_reader.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/sound_decode.h"
+#include "kit/sound/sound_decode.h"
 
 namespace {
 constexpr int kChunk = 1024;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "kit/picture.h"
+#include "kit/assets/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string why;

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "kit/assets/picture.h"
+#include "kit/assets/text.h"
 #include "kit/backend.h"
 #include "kit/call_log.h"
-#include "kit/mixer.h"
-#include "kit/picture.h"
-#include "kit/sound_decode.h"
-#include "kit/text.h"
+#include "kit/sound/mixer.h"
+#include "kit/sound/sound_decode.h"
 #include "kit/warn.h"
 
 namespace kit {

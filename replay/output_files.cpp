@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "kit/headless.h"
+#include "kit/headless/headless.h"
 
 namespace replay {
 namespace {

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/headless.h"
+#include "kit/headless/headless.h"
 
 namespace replay {
 

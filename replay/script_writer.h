@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/headless.h"
+#include "kit/headless/headless.h"
 
 namespace replay {
 

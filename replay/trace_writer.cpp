@@ -1,6 +1,6 @@
 #include "replay/trace_writer.h"
 
-#include "kit/script_clock.h"
+#include "kit/clock/script_clock.h"
 
 namespace replay {
 namespace {

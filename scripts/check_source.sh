@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the source before anything is built: every tracked C++ file is formatted as .clang-format says,
 # and the game's folders include only downwards (shell/ over player/ and stage/, both over state/, all of
-# them over the kit, which sees none of them).
+# them over the kit, which sees none of them), reaching the kit through kit/kit.h alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,10 +12,10 @@ else
 fi
 clang-format --dry-run --Werror "${files[@]}"
 
-# folder, then the folders it must not include
+# folder, then the folders it must not include. Each folder is searched with its sub-folders.
 status=0
 while read -r folder above; do
-  if grep -nE "#include \"($above)/" "$folder"/*.h "$folder"/*.cpp; then
+  if grep -rnE --include='*.h' --include='*.cpp' "#include \"($above)/" "$folder"; then
     echo "$folder/ includes a folder above it ($above)" >&2
     status=1
   fi
@@ -26,4 +26,13 @@ player stage|shell|replay|cli|app
 stage player|shell|replay|cli|app
 shell replay|cli|app
 LAYERS
+
+# The game sees the platform only through kit/kit.h: none of its folders includes any other header of
+# the kit's.
+for folder in state player stage shell; do
+  if grep -rnE --include='*.h' --include='*.cpp' '#include "kit/' "$folder" | grep -v '#include "kit/kit.h"'; then
+    echo "$folder/ includes a header of the kit other than kit/kit.h" >&2
+    status=1
+  fi
+done
 exit "$status"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/picture.h"
+#include "kit/assets/picture.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "../kit/fixtures.h"
-#include "kit/mixer.h"
-#include "kit/sound_decode.h"
+#include "kit/sound/mixer.h"
+#include "kit/sound/sound_decode.h"
 #include "tests/assets/loudness.h"
 
 namespace {

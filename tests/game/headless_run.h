@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kit/call_log.h"
-#include "kit/headless.h"
+#include "kit/headless/headless.h"
 #include "kit/kit.h"
 #include "shell/game_observer.h"
 #include "shell/run_game.h"

@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "fixtures.h"
-#include "kit/picture.h"
-#include "kit/sound_decode.h"
+#include "kit/assets/picture.h"
+#include "kit/sound/sound_decode.h"
 
 namespace {
 

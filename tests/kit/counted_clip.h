@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "kit/clip_source.h"
+#include "kit/sound/clip_source.h"
 
 namespace fixtures {
 

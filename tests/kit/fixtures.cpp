@@ -10,7 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "kit/mixer.h"
+#include "kit/sound/mixer.h"
 #include "tools/ogg_encoder.h"
 
 namespace fixtures {

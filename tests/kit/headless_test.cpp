@@ -1,11 +1,11 @@
 // The headless stage: scripted keys, the window's life and virtual time.
-#include "kit/headless.h"
+#include "kit/headless/headless.h"
 
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
 #include "kit/kit.h"
-#include "kit/mixer.h"
+#include "kit/sound/mixer.h"
 
 namespace {
 

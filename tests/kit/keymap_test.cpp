@@ -1,4 +1,4 @@
-#include "kit/keymap.h"
+#include "kit/input/keymap.h"
 
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>

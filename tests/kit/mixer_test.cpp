@@ -1,6 +1,6 @@
 // The mixer on its own, driven directly with no device: voices, loops, stops and their fade, the pause,
 // long clips streamed through their rings, a decoder that falls behind, and a mix that allocates nothing.
-#include "kit/mixer.h"
+#include "kit/sound/mixer.h"
 
 #include <gtest/gtest.h>
 

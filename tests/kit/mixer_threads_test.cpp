@@ -9,8 +9,8 @@
 
 #include "counted_clip.h"
 #include "fixtures.h"
-#include "kit/mixer.h"
-#include "kit/sound_decode.h"
+#include "kit/sound/mixer.h"
+#include "kit/sound/sound_decode.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
-#include "kit/headless.h"
+#include "kit/headless/headless.h"
 #include "kit/kit.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "kit/pacer.h"
+#include "kit/clock/pacer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Decoding pictures: what each kind of file gives, and the files that must be refused.
-#include "kit/picture.h"
+#include "kit/assets/picture.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

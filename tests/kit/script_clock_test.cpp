@@ -1,13 +1,13 @@
 // The game's clock as the window drives it: lines taken as they happen (live) must give the game exactly
 // the answers that the same lines give when read back from a script, as yokero-sim reads them.
-#include "kit/script_clock.h"
+#include "kit/clock/script_clock.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "kit/mixer.h"
+#include "kit/sound/mixer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "kit/settings.h"
+#include "kit/window/settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "fixtures.h"
-#include "kit/mixer.h"
-#include "kit/sound_decode.h"
+#include "kit/sound/mixer.h"
+#include "kit/sound/sound_decode.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "kit/gamepads.h"
-#include "kit/keymap.h"
+#include "kit/input/gamepads.h"
+#include "kit/input/keymap.h"
 #include "kit/kit.h"
 
 namespace kit {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "kit/single_instance.h"
+#include "kit/window/single_instance.h"
 
 namespace kit {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../kit/fixtures.h"
-#include "kit/headless.h"
+#include "kit/headless/headless.h"
 #include "kit/kit.h"
 
 namespace {

@@ -1,0 +1,141 @@
+#include "kit/assets/picture.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include "kit/assets/asset_file.h"
+
+namespace kit {
+namespace {
+
+constexpr int64_t kMaxPngFileBytes = int64_t{64} << 20;
+
+// Everything libpng touches lives in this plain struct, so that a longjmp out of libpng skips no C++
+// destructor: the only frames it crosses are libpng's own and RunLibpng's, which holds no objects.
+struct PngJob {
+  const uint8_t* data;
+  size_t size;
+  size_t offset;
+  char error[160];
+  png_uint_32 width;
+  png_uint_32 height;
+  int sourceHasAlpha;
+  uint8_t* rgba;  // width * height * 4 bytes, allocated by `allocate` once the size is known and checked
+  uint8_t* (*allocate)(void* owner, png_uint_32 width, png_uint_32 height);
+  void* owner;
+};
+
+void OnPngError(png_structp png, png_const_charp message) {
+  auto* job = static_cast<PngJob*>(png_get_error_ptr(png));
+  std::snprintf(job->error, sizeof job->error, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
+  auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
+  if (length > job->size - job->offset) png_error(png, "the file ends too early");
+  std::memcpy(out, job->data + job->offset, length);
+  job->offset += length;
+}
+
+bool RunLibpng(PngJob* job) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, job, OnPngError, OnPngWarning);
+  if (!png) {
+    std::snprintf(job->error, sizeof job->error, "out of memory");
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  png_bytep* volatile rows = nullptr;
+  if (setjmp(png_jmpbuf(png))) {
+    std::free(rows);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  if (!info) png_error(png, "out of memory");
+  png_set_chunk_malloc_max(png, 8u << 20);  // no single chunk may ask for more
+  png_set_read_fn(png, job, ReadFromMemory);
+  png_read_info(png, info);
+
+  const png_byte colourType = png_get_color_type(png, info);
+  const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  job->sourceHasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || hasTrns;
+  // Whatever the file holds becomes 8-bit RGBA.
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  if (!job->sourceHasAlpha) png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+
+  job->width = png_get_image_width(png, info);
+  job->height = png_get_image_height(png, info);
+  if (job->width == 0 || job->height == 0 || job->width > kMaxPictureSide || job->height > kMaxPictureSide) {
+    png_error(png, "the picture is larger than 4096 x 4096");
+  }
+  if (png_get_rowbytes(png, info) != job->width * 4) png_error(png, "unexpected row layout");
+  job->rgba = job->allocate(job->owner, job->width, job->height);
+  if (!job->rgba) png_error(png, "out of memory");
+  rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * job->height));
+  if (!rows) png_error(png, "out of memory");
+  for (png_uint_32 y = 0; y < job->height; ++y) rows[y] = job->rgba + static_cast<size_t>(y) * job->width * 4;
+  png_read_image(png, rows);
+  png_read_end(png, nullptr);
+  std::free(rows);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+uint8_t* AllocateInto(void* owner, png_uint_32 width, png_uint_32 height) {
+  auto* bytes = static_cast<std::vector<uint8_t>*>(owner);
+  try {
+    bytes->assign(static_cast<size_t>(width) * height * 4, 0);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  return bytes->data();
+}
+
+}  // namespace
+
+std::optional<Image> DecodePngMemory(const uint8_t* data, size_t size, std::string* why) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (size < 8 || std::memcmp(data, kSignature, 8) != 0) {
+    if (why) *why = size == 0 ? "the file is empty" : "not a PNG file";
+    return std::nullopt;
+  }
+  std::vector<uint8_t> rgba;
+  PngJob job{};
+  job.data = data;
+  job.size = size;
+  job.allocate = AllocateInto;
+  job.owner = &rgba;
+  if (!RunLibpng(&job)) {
+    if (why) *why = job.error;
+    return std::nullopt;
+  }
+  Image image;
+  image.width = static_cast<int>(job.width);
+  image.height = static_cast<int>(job.height);
+  image.argb.resize(static_cast<size_t>(image.width) * image.height);
+  for (size_t i = 0; i < image.argb.size(); ++i) {
+    const uint8_t* p = &rgba[i * 4];
+    uint32_t alpha = p[3];
+    // Without an alpha channel, pure black is the transparent colour.
+    if (!job.sourceHasAlpha && p[0] == 0 && p[1] == 0 && p[2] == 0) alpha = 0;
+    image.argb[i] = (alpha << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+  }
+  return image;
+}
+
+std::optional<Image> DecodePngFile(const std::string& path, std::string* why) {
+  const std::optional<std::vector<uint8_t>> bytes = ReadAssetFile(path, kMaxPngFileBytes, why);
+  if (!bytes) return std::nullopt;
+  return DecodePngMemory(bytes->data(), bytes->size(), why);
+}
+
+}  // namespace kit

@@ -1,0 +1,107 @@
+// The headless stage: keys and the window's life come from a script, time is virtual.
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "kit/backend.h"
+#include "kit/clock/script_clock.h"
+#include "kit/headless/headless.h"
+#include "kit/sound/mixer.h"
+#include "kit/warn.h"
+
+namespace kit {
+namespace {
+
+// Frames mixed between two refills of the long clips' rings: far less than a ring holds, so the sound
+// never waits on the decoder and a run gives the same samples every time.
+constexpr int kMixPiece = 1024;
+
+std::vector<int16_t>& Audio() {
+  static std::vector<int16_t> audio;
+  return audio;
+}
+
+class HeadlessBackend final : public Backend {
+ public:
+  explicit HeadlessBackend(HeadlessOptions options)
+      : options_(std::move(options)), clock_(options_.epoch, std::move(options_.script), false) {}
+
+  int Open(Mixer& mixer) override {
+    if (options_.openFails) {
+      WarnOnce("display", "cannot open the window: no display");
+      return -1;
+    }
+    mixer_ = &mixer;
+    Audio().clear();
+    // Instructions before the first frame (a close, an inactive spell) apply from the start.
+    clock_.Start(mixer, [this](int64_t ticks, bool inactive) { Render(ticks, inactive); });
+    return 0;
+  }
+
+  // KitEnd: what still plays fades out, and the recording ends with that fade, as the window's sound
+  // does. Virtual time has stopped: the fade comes after it.
+  void Close() override {
+    if (options_.recordAudio && mixer_) {
+      mixer_->StopAll();
+      RecordSound(Mixer::kFadeFrames);
+    }
+    mixer_ = nullptr;
+  }
+
+  int Present(SDL_Surface* frame) override {
+    if (clock_.Closed()) return -1;
+    if (options_.onPresent) options_.onPresent(presents_, static_cast<const uint32_t*>(frame->pixels));
+    ++presents_;
+    return clock_.Present();
+  }
+
+  int Pump() override { return clock_.Pump(); }
+  int ReadKeys(unsigned char keys[256]) override { return clock_.Read(keys); }
+  void Sleep(int milliseconds) override { clock_.Sleep(milliseconds); }
+  int64_t CalendarSeconds() override { return clock_.CalendarSeconds(); }
+  void WaitForVoice(Mixer& mixer, int64_t voice) override { clock_.WaitForVoice(mixer, voice); }
+  bool WantsPixels() const override { return options_.drawPixels; }
+
+ private:
+  // Virtual time moves the sound with it; while the window is inactive the sound pauses.
+  void Render(int64_t ticks, bool inactive) {
+    if (!mixer_) return;
+    if (inactive) mixer_->SetPaused(true);
+    if (options_.recordAudio) {
+      RecordSound(ticks);
+    } else {
+      mixer_->Advance(ticks);
+    }
+    if (inactive) mixer_->SetPaused(false);
+  }
+
+  // Mixes `frames` more frames onto the recording, decoding in step with them.
+  void RecordSound(int64_t frames) {
+    auto& audio = Audio();
+    const size_t start = audio.size();
+    audio.resize(start + static_cast<size_t>(frames) * kMixChannels);
+    for (int64_t done = 0; done < frames;) {
+      const int n = static_cast<int>(std::min<int64_t>(frames - done, kMixPiece));
+      mixer_->Refill();
+      mixer_->Mix(audio.data() + start + done * kMixChannels, n);
+      done += n;
+    }
+  }
+
+  HeadlessOptions options_;
+  ScriptClock clock_;
+  Mixer* mixer_ = nullptr;
+  int64_t presents_ = 0;
+};
+
+}  // namespace
+
+void UseHeadless(HeadlessOptions options) {
+  UseBackend(std::make_unique<HeadlessBackend>(std::move(options)));
+}
+
+int64_t HeadlessTime() { return GameTime(); }
+
+const std::vector<int16_t>& HeadlessAudio() { return Audio(); }
+
+}  // namespace kit

@@ -1,0 +1,25 @@
+// Ogg Vorbis clips, decoded with libvorbisfile and converted with SDL's converter into the mixer's
+// format (44.1 kHz interleaved stereo int16).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "kit/sound/clip_source.h"
+
+namespace kit {
+
+constexpr int kMaxClipMinutes = 60;
+// A clip of up to 10 seconds is decoded whole when it loads. A longer one keeps its first half second
+// decoded and its file open; each voice that plays it decodes the rest as it goes, a little ahead of
+// need, and a loop decodes its file again from the start.
+constexpr int64_t kWholeClipFrames = int64_t{kMixRate} * 10;
+constexpr int64_t kStreamHeadFrames = kMixRate / 2;
+
+// Opens `path` (see asset_file.h), checks that the game can play it and decodes its head. The length
+// is known from the file (ov_pcm_total). On failure returns null and sets `why`.
+std::shared_ptr<ClipSource> LoadOggClip(const std::string& path, std::string* why);
+std::shared_ptr<ClipSource> LoadOggClipFromMemory(const uint8_t* data, size_t size, std::string* why);
+
+}  // namespace kit

@@ -1,0 +1,40 @@
+// How the program opens the real window: what its command line asks for and where the window's settings
+// are kept. Without UseWindow, KitInit opens the window at its fitting size and keeps no settings.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/headless/headless.h"
+
+namespace kit {
+
+// When a frame's pacing wait happens, with the timer that paces on a display that does not refresh at
+// 60 Hz. Both keep the same deadlines; they differ in what waits for them.
+enum class PacingOrder {
+  kWaitInPump,         // present as soon as the frame is drawn; wait before the next key read
+  kWaitBeforePresent,  // wait, then present: the order before, kept to measure the difference
+};
+
+struct WindowOptions {
+  std::optional<bool> fullscreen;  // for this run only; otherwise as the settings say (windowed at first)
+  int scale = 0;                   // 1 to 8 for this run only; 0: the settings' size, or the fitting one
+  std::string settingsFile;        // where the window's size and fullscreen state are kept; empty: nowhere
+  PacingOrder pacing = PacingOrder::kWaitInPump;
+  // The calendar second at the game's time 0, which the dice count from; -1: the second the window opens.
+  int64_t epoch = -1;
+  // Watches a script instead of a player: its keys, inactive spells and close play out at real speed;
+  // the keyboard and the pads do not steer, and the close box or Escape end the watching at once.
+  std::optional<std::vector<HeadlessStep>> watch;
+  // Each line of the game as a script, as soon as it happens: the key snapshot of every read (one frame
+  // each), every inactive spell and the close.
+  std::function<void(const HeadlessStep&)> onLine;
+};
+
+// The next KitInit opens the real window with these options.
+void UseWindow(WindowOptions options);
+
+}  // namespace kit

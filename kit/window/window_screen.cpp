@@ -1,0 +1,190 @@
+#include "kit/window/window_screen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "kit/warn.h"
+#include "kit/window/x11_window.h"
+
+namespace kit {
+namespace {
+
+// How long a new size must stand before it counts as the player's: window managers resize in many small
+// steps while a border is dragged, and leaving fullscreen passes through the screen's size.
+constexpr uint64_t kSettleMs = 500;
+
+uint64_t Now() { return SDL_GetPerformanceCounter(); }
+
+bool Elapsed(uint64_t since, uint64_t ms) {
+  return Now() - since >= ms * SDL_GetPerformanceFrequency() / 1000;
+}
+
+// The windowed size for a new window, in window points.
+void ChooseSize(int scale, const WindowSettings& remembered, int& width, int& height) {
+  SDL_Rect usable{0, 0, kFrameWidth + kWindowMargin, kFrameHeight + kWindowMargin};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  const int fitting = FittingWindowScale(usable.w, usable.h);
+  if (scale > 0) {
+    if (scale > fitting) {
+      WarnOnce("scale", "--scale " + std::to_string(scale) + " is more than this screen can hold; using " +
+                            std::to_string(fitting));
+    }
+    scale = std::min(scale, fitting);
+  } else if (remembered.width > 0 && remembered.height > 0) {
+    // A size left on a larger screen than this one is cut down to what this one can show.
+    width = std::max(kFrameWidth, std::min(remembered.width, usable.w));
+    height = std::max(kFrameHeight, std::min(remembered.height, usable.h));
+    return;
+  } else {
+    scale = fitting;
+  }
+  width = scale * kFrameWidth;
+  height = scale * kFrameHeight;
+}
+
+}  // namespace
+
+bool WindowScreen::Open(int scale, const WindowSettings& remembered, bool fullscreen) {
+  ChooseSize(scale, remembered, windowedWidth_, windowedHeight_);
+  fullscreen_ = fullscreen;
+  // Hidden until its renderer is made: a renderer may make the window anew, and a window shown before
+  // that would show and vanish again.
+  const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  window_ = SDL_CreateWindow("Yokero", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowedWidth_,
+                             windowedHeight_, flags);
+  if (!window_) {
+    WarnOnce("open", std::string("cannot open the window: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, kFrameWidth, kFrameHeight);
+  SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
+  // A display refreshing at 60 Hz paces the frames itself; any other rate (120, 144, or 0 = unknown, as
+  // on a virtual display) would make the game run at the wrong speed, so there our own timer paces.
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  vsync_ = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 59 &&
+           mode.refresh_rate <= 61;
+  const Uint32 sync = vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0;
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | sync);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | sync);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | sync);
+  if (!renderer_) {
+    WarnOnce("open", std::string("cannot draw in the window: ") + SDL_GetError());
+    return false;
+  }
+  // A renderer that cannot wait for the retrace (the software one) would run unpaced: our timer paces.
+  SDL_RendererInfo info{};
+  if (vsync_ && (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC))) {
+    vsync_ = false;
+  }
+  frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kFrameWidth,
+                             kFrameHeight);
+  if (!frame_) {
+    WarnOnce("open", std::string("cannot draw in the window: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+  SDL_ShowWindow(window_);
+  if (fullscreen) CoverScreenAlone();
+  lastSizeEvent_ = 0;
+  lastToggle_ = 0;
+  return true;
+}
+
+void WindowScreen::Close() {
+  if (sharp_) SDL_DestroyTexture(sharp_);
+  sharp_ = nullptr;
+  sharpScale_ = 0;
+  if (frame_) SDL_DestroyTexture(frame_);
+  frame_ = nullptr;
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+}
+
+bool WindowScreen::Draw(SDL_Surface* frame) {
+  if (!renderer_ || SDL_UpdateTexture(frame_, nullptr, frame->pixels, frame->pitch) != 0) return false;
+  int width = 0;
+  int height = 0;
+  // Drawable pixels, not window points: on a high-density screen they are more.
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+  const FrameLayout layout = LayOutFrame(width, height, fullscreen_);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (layout.mode == ScaleMode::kSharp && DrawSharp(frame_, layout)) return true;
+  const SDL_Rect to{layout.picture.x, layout.picture.y, layout.picture.w, layout.picture.h};
+  return SDL_RenderCopy(renderer_, frame_, nullptr, &to) == 0;
+}
+
+// The frame drawn at a whole-number scale into a texture of its own, then that texture stepped down to the
+// picture's size in one linear step: edges blur by at most a pixel, and every frame pixel keeps its area.
+bool WindowScreen::DrawSharp(SDL_Texture* frame, const FrameLayout& layout) {
+  if (sharpScale_ != layout.scale) {
+    if (sharp_) SDL_DestroyTexture(sharp_);
+    sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                               layout.scale * kFrameWidth, layout.scale * kFrameHeight);
+    sharpScale_ = sharp_ ? layout.scale : 0;
+    // Without render targets, the frame goes straight to the picture, nearest neighbour: uneven, not blurred.
+    if (!sharp_) return false;
+    SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+  }
+  if (!sharp_ || SDL_SetRenderTarget(renderer_, sharp_) != 0) return false;
+  const bool drawn = SDL_RenderCopy(renderer_, frame, nullptr, nullptr) == 0;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  const SDL_Rect to{layout.picture.x, layout.picture.y, layout.picture.w, layout.picture.h};
+  return drawn && SDL_RenderCopy(renderer_, sharp_, nullptr, &to) == 0;
+}
+
+void WindowScreen::Present() {
+  if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+void WindowScreen::ToggleFullscreen() {
+  if (!window_) return;
+  fullscreen_ = !fullscreen_;
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
+  if (fullscreen_) {
+    CoverScreenAlone();
+  } else {
+    // A window manager gives the window its size and place back by itself; without one it stays as large
+    // as the screen, so it is told again.
+    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    if (OnX11WithoutWindowManager(window_)) {
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+  }
+  lastToggle_ = Now();
+}
+
+void WindowScreen::CoverScreenAlone() {
+  SDL_Rect screen{};
+  if (OnX11WithoutWindowManager(window_) &&
+      SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) == 0) {
+    MoveX11Window(window_, screen);
+  }
+}
+
+void WindowScreen::Handle(const SDL_WindowEvent& event) {
+  if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) lastSizeEvent_ = Now();
+}
+
+bool WindowScreen::TakeResize(bool closing) {
+  if (!window_ || lastSizeEvent_ == 0 || fullscreen_) return false;
+  if (lastToggle_ != 0 && !Elapsed(lastToggle_, kSettleMs)) return false;
+  if (!closing && !Elapsed(lastSizeEvent_, kSettleMs)) return false;
+  lastSizeEvent_ = 0;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (width == windowedWidth_ && height == windowedHeight_) return false;
+  // A maximised window keeps its own size and gives the remembered one back when it is restored.
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0) return false;
+  windowedWidth_ = width;
+  windowedHeight_ = height;
+  return true;
+}
+
+}  // namespace kit

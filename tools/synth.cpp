@@ -48,16 +48,57 @@ int64_t Wobble(int64_t i, int64_t period) {
   return pos < period / 2 ? 4 * pos - period : 3 * period - 4 * pos;
 }
 
-int64_t WaveValue(Wave wave, uint32_t phase, uint32_t& noise, int64_t duty) {
+// What turns a jump of `height` at phase `edge` into one spread over two samples on either side of it,
+// for a wave at `phase` that moves `step` a sample: a jump between two samples puts the whole of its
+// spectrum into the sound, and what lies above half the sample rate folds back as tones that belong to no
+// note. The jump is smoothed by a cubic B-spline, whose spectrum falls as the fourth power of a sinc: the
+// overtones that would fold back furthest, to the low notes, are held down the most.
+int64_t Blep(uint32_t phase, uint32_t edge, int64_t step, int64_t height) {
+  const int64_t d = static_cast<int32_t>(phase - edge);  // how far past the edge, in 1/2^32 of a cycle
+  if (d >= 2 * step || d <= -2 * step) return 0;
+  const int64_t x = std::abs(d) * 65536 / step;  // samples from the edge, 65536 to a sample
+  // The share of the jump still to come x samples before the edge (or gone too far after it), in 1/65536:
+  // 1/2 - 2x/3 + x^3/3 - x^4/8 within a sample, (2 - x)^4/24 in the second.
+  int64_t rest = 0;
+  if (x < 65536) {
+    const int64_t x2 = x * x >> 16, x3 = x2 * x >> 16, x4 = x3 * x >> 16;
+    rest = 32768 - 2 * x / 3 + x3 / 3 - x4 / 8;
+  } else {
+    const int64_t t = 2 * 65536 - x, t2 = t * t >> 16;
+    rest = (t2 * t2 >> 16) / 24;
+  }
+  const int64_t spread = height * rest / 65536;
+  return d >= 0 ? -spread : spread;
+}
+
+// The triangle climbs in 32 steps and falls in 32, one every 1/64 cycle (2^26 of the phase), as a chip's
+// stepped triangle does; the two ends of the cycle hold their level.
+constexpr int kTriangleShift = 26;
+constexpr int64_t kTriangleStep = 2048;
+
+int64_t WaveValue(Wave wave, uint32_t phase, int64_t step, uint32_t& noise, int64_t duty) {
   switch (wave) {
     case Wave::kPulse12:
     case Wave::kPulse25:
-    case Wave::kPulse50:
-      return phase < static_cast<uint32_t>(duty << 24) ? 32767 : -32767;
+    case Wave::kPulse50: {
+      const uint32_t fall = static_cast<uint32_t>(duty << 24);
+      const int64_t naive = phase < fall ? 32767 : -32767;
+      return naive + Blep(phase, 0, step, 65534) + Blep(phase, fall, step, -65534);
+    }
     case Wave::kTriangle: {
       const int64_t u = phase >> 16;
-      const int64_t v = u < 32768 ? 2 * u - 32768 : 98303 - 2 * u;
-      return v / 2048 * 2048;  // 32 steps, the chip's stepped triangle
+      const int64_t v = (u < 32768 ? 2 * u : 131071 - 2 * u) / kTriangleStep;  // 0 .. 31
+      int64_t value = v * kTriangleStep - 32768 + kTriangleStep / 2;
+      // Every step within two samples of the phase, either side.
+      const int64_t lo = (int64_t{phase} - 2 * step) >> kTriangleShift,
+                    hi = (int64_t{phase} + 2 * step) >> kTriangleShift;
+      for (int64_t k = lo; k <= hi + 1; ++k) {
+        const int64_t at = ((k % 64) + 64) % 64;
+        if (at == 0 || at == 32) continue;
+        value += Blep(phase, static_cast<uint32_t>(at << kTriangleShift), step,
+                      at < 32 ? kTriangleStep : -kTriangleStep);
+      }
+      return value;
     }
     case Wave::kNoise:
       return (noise & 1) ? 32767 : -32767;
@@ -119,7 +160,7 @@ void AddNote(Mix& mix, const Instrument& in, const Note& note, bool loop) {
       duty = std::clamp<int64_t>(duty + in.sweep * Wobble(i, in.sweepPeriod) / in.sweepPeriod, 1, 255);
     }
     const int64_t value =
-        WaveValue(in.wave, phase, noise, duty) * Level(in, i, note.length) / 65536 * in.volume / 32767;
+        WaveValue(in.wave, phase, step, noise, duty) * Level(in, i, note.length) / 65536 * in.volume / 32767;
     mix.left[at] += static_cast<int32_t>(value * panL / 256);
     mix.right[at] += static_cast<int32_t>(value * panR / 256);
     phase += static_cast<uint32_t>(step);

@@ -1,5 +1,8 @@
 // A small chiptune synthesizer: pulse, triangle and noise voices with envelopes, rendered in integer
-// arithmetic at 44.1 kHz stereo, so the same score always gives the same samples on every machine.
+// arithmetic at 44.1 kHz stereo, so the same score always gives the same samples on every machine. The
+// jumps of the pulse and of the stepped triangle are band-limited, so that a high note rings clean instead
+// of folding overtones above half the sample rate back as tones of no note; the noise is left as it is,
+// since what folds back of a noise is noise.
 #pragma once
 
 #include <cstdint>

@@ -75,14 +75,14 @@ std::vector<std::string> Tokens(const std::string& s) {
   return out;
 }
 
-Mix Echoed(const Mix& voice, int64_t delay, int gain) {
+Mix Echoed(const Mix& voice, int64_t delay, int gain, bool loop) {
   Mix out(voice.frames());
-  AddWithEcho(out, voice, delay, gain, true);
+  AddWithEcho(out, voice, delay, gain, loop);
   return out;
 }
 
 // Every part alone before the output stage; the names as RenderParts gives them.
-std::vector<SongPart> RawParts(const Song& song) {
+std::vector<SongPart> RawParts(const Song& song, bool loop) {
   const Grid grid{song.bpm};
   const int steps = song.bars * kStepsPerBar;
   const int64_t frames = SongFrames(song);
@@ -93,18 +93,18 @@ std::vector<SongPart> RawParts(const Song& song) {
   };
   std::vector<SongPart> parts;
   Mix melody(frames);
-  check(AddScore(melody, song.lead, song.melody, grid, true), "melody");
-  parts.push_back({"melody", Echoed(melody, grid.At(song.echoSteps), song.echoGain)});
+  check(AddScore(melody, song.lead, song.melody, grid, loop), "melody");
+  parts.push_back({"melody", Echoed(melody, grid.At(song.echoSteps), song.echoGain, loop)});
   if (!song.secondScore.empty()) {
     parts.push_back({"second", Mix(frames)});
-    check(AddScore(parts.back().mix, song.second, song.secondScore, grid, true), "second voice");
+    check(AddScore(parts.back().mix, song.second, song.secondScore, grid, loop), "second voice");
   }
   parts.push_back({"bass", Mix(frames)});
-  check(AddScore(parts.back().mix, song.bass, song.bassScore, grid, true), "bass");
+  check(AddScore(parts.back().mix, song.bass, song.bassScore, grid, loop), "bass");
   parts.push_back({"arpeggio", Mix(frames)});
-  check(AddScore(parts.back().mix, song.arp, song.arpScore, grid, true), "arpeggio");
+  check(AddScore(parts.back().mix, song.arp, song.arpScore, grid, loop), "arpeggio");
   parts.push_back({"drums", Mix(frames)});
-  check(AddDrums(parts.back().mix, song.drums, grid, song.drumVolume, true), "drum part");
+  check(AddDrums(parts.back().mix, song.drums, grid, song.drumVolume, loop), "drum part");
   return parts;
 }
 
@@ -163,15 +163,15 @@ std::string Times(const std::string& s, int n) {
 
 int64_t SongFrames(const Song& song) { return Grid{song.bpm}.At(song.bars * kStepsPerBar); }
 
-std::vector<SongPart> RenderParts(const Song& song) {
-  std::vector<SongPart> parts = RawParts(song);
-  for (SongPart& part : parts) Soften(part.mix, true);
+std::vector<SongPart> RenderParts(const Song& song, bool loop) {
+  std::vector<SongPart> parts = RawParts(song, loop);
+  for (SongPart& part : parts) Soften(part.mix, loop);
   return parts;
 }
 
 std::vector<int16_t> RenderSong(const Song& song) {
   Mix mix(SongFrames(song));
-  for (const SongPart& part : RawParts(song)) {
+  for (const SongPart& part : RawParts(song, true)) {
     for (int64_t i = 0; i < mix.frames(); ++i) {
       mix.left[i] += part.mix.left[i];
       mix.right[i] += part.mix.right[i];

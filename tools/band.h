@@ -62,8 +62,9 @@ struct SongPart {
   Mix mix;
 };
 
-// Every part alone, through the output stage, at the level the band plays it before the final gain.
-std::vector<SongPart> RenderParts(const Song& song);
+// Every part alone, through the output stage, at the level the band plays it before the final gain. With
+// `loop` false, what sounds past the loop's end is cut instead of coming back in at its start.
+std::vector<SongPart> RenderParts(const Song& song, bool loop = true);
 // The finished loop: every part together at the music's loudness, interleaved 16-bit stereo.
 std::vector<int16_t> RenderSong(const Song& song);
 // The loop's length in sample frames.

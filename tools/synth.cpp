@@ -202,14 +202,17 @@ std::vector<int> PhraseEnds(const std::string& score) {
   return ends;
 }
 
-int FirstNote(const std::string& score) {
-  int64_t step = 0;
+std::vector<ScoreNote> ScoreNotes(const std::string& score) {
+  std::vector<ScoreNote> notes;
+  int step = 0;
   for (const std::string& token : Tokens(score)) {
     if (token == ",") continue;
-    if (token[0] != '-') return static_cast<int>(step);
-    step += Steps(token);
+    const int steps = static_cast<int>(Steps(token));
+    const std::string name = token.substr(0, token.find(':'));
+    if (name != "-") notes.push_back({step, steps, ParsePitch(name)});
+    step += steps;
   }
-  return -1;
+  return notes;
 }
 
 int AddDrums(Mix& mix, const std::string& pattern, const Grid& grid, int volume, bool loop) {

@@ -64,8 +64,13 @@ void AddNote(Mix& mix, const Instrument& instrument, const Note& note, bool loop
 int AddScore(Mix& mix, const Instrument& instrument, const std::string& score, const Grid& grid, bool loop);
 // The steps at which the score's phrases end (its ',' marks), in order.
 std::vector<int> PhraseEnds(const std::string& score);
-// The step of the score's first note, or -1 when it has none.
-int FirstNote(const std::string& score);
+// The notes of a score, in order: where each starts and how long it lasts, in sixteenths, and its pitch.
+struct ScoreNote {
+  int step;
+  int steps;
+  int pitch;  // MIDI note number
+};
+std::vector<ScoreNote> ScoreNotes(const std::string& score);
 
 // Percussion, one character a step: k kick, s snare, g ghost snare (soft), h closed hat, o open hat,
 // c crash, '.' nothing, '|' ignored. Returns the number of steps.

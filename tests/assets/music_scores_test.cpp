@@ -1,11 +1,14 @@
 // The music loops measured from their scores, part by part, against the stage that plays them: each stage
-// loop comes to the end of a phrase where the stage stops it, its melody comes in at once, and the band is
-// balanced so that the melody leads.
+// loop comes to the end of a phrase where the stage stops it and has died away by then, its melody comes
+// in at once, nothing of its end is heard at its first start, the band is balanced so that the melody
+// leads, and no two loops open with the same tune.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tests/assets/loudness.h"
 #include "tools/band.h"
@@ -14,6 +17,43 @@
 namespace {
 
 constexpr int kStepsPerBeat = 4;  // sixteenths
+// In the last 150 ms before the stage stops a loop, its ending has died away at least this far under the
+// loop's average: the stop falls into the ending's decay instead of cutting the music off.
+constexpr int64_t kBeforeStopFrames = 44100 * 150 / 1000;
+constexpr double kBeforeStopDropDb = 20.0;
+// In the first 0.5 s of a loop, what sounds on from its end (notes, releases, echoes that run past the end
+// and come back in at the start) lies at least this far under the loop's average: the first play of a
+// loop carries no tail of a music not yet heard.
+constexpr int64_t kFirstPlayFrames = 44100 / 2;
+constexpr double kWrappedTailDropDb = 25.0;
+
+// The mean square of both channels from frame `from` for `count` frames.
+double MeanSquare(const std::vector<int32_t>& left, const std::vector<int32_t>& right, int64_t from,
+                  int64_t count) {
+  double sum = 0;
+  for (int64_t i = from; i < from + count; ++i)
+    sum += static_cast<double>(left[i]) * left[i] + static_cast<double>(right[i]) * right[i];
+  return sum / (2.0 * static_cast<double>(count));
+}
+
+double Db(double ratio) { return 10 * std::log10(ratio + 1e-30); }
+
+// Every part of the band together, before the final gain.
+sound::Mix Together(const sound::Song& song, bool loop) {
+  sound::Mix mix(sound::SongFrames(song));
+  for (const sound::SongPart& part : sound::RenderParts(song, loop)) {
+    for (int64_t i = 0; i < mix.frames(); ++i) {
+      mix.left[i] += part.mix.left[i];
+      mix.right[i] += part.mix.right[i];
+    }
+  }
+  return mix;
+}
+
+const sound::Song& SongOf(int32_t SoundTable::*clip) {
+  static const std::vector<sound::Song> songs = sound::Songs();
+  return *std::find_if(songs.begin(), songs.end(), [&](const sound::Song& s) { return s.clip == clip; });
+}
 
 // The ticks each clip plays in a game that goes its whole way: the cue ticks to the stop ticks, and music4
 // to the earliest goal, when the gate has opened.
@@ -49,9 +89,24 @@ TEST_P(MusicLoop, TheStageStopsItWithinABeatOfAPhraseEnd) {
 
 TEST_P(MusicLoop, ItsMelodyComesInWithinTwoBars) {
   const sound::Song& song = GetParam();
-  const int first = sound::FirstNote(song.melody);
-  EXPECT_GE(first, 0) << song.file;
-  EXPECT_LT(first, 2 * 16) << song.file;
+  const std::vector<sound::ScoreNote> notes = sound::ScoreNotes(song.melody);
+  ASSERT_FALSE(notes.empty()) << song.file;
+  EXPECT_LT(notes.front().step, 2 * 16) << song.file;
+}
+
+// What sounds past the loop's end and comes back in at its start: the whole band looped, minus the same
+// band cut at the end.
+TEST_P(MusicLoop, ItsFirstPlayCarriesNoTailOfItsEnd) {
+  const sound::Song& song = GetParam();
+  const sound::Mix looped = Together(song, true), cut = Together(song, false);
+  std::vector<int32_t> left(kFirstPlayFrames), right(kFirstPlayFrames);
+  for (int64_t i = 0; i < kFirstPlayFrames; ++i) {
+    left[i] = looped.left[i] - cut.left[i];
+    right[i] = looped.right[i] - cut.right[i];
+  }
+  const double whole = MeanSquare(looped.left, looped.right, 0, looped.frames());
+  EXPECT_LT(Db(MeanSquare(left, right, 0, kFirstPlayFrames) / whole), -kWrappedTailDropDb)
+      << song.file << ": its end sounds on into its start";
 }
 
 // Each part alone, in LU against the melody with its echo.
@@ -74,5 +129,56 @@ INSTANTIATE_TEST_SUITE_P(Songs, MusicLoop, testing::ValuesIn(sound::Songs()),
                          [](const testing::TestParamInfo<sound::Song>& info) {
                            return info.param.file.substr(0, info.param.file.find('.'));
                          });
+
+// The loops that the Stage clock stops (music4 plays on until the goal).
+class StoppedLoop : public testing::TestWithParam<int32_t SoundTable::*> {};
+
+TEST_P(StoppedLoop, HasDiedAwayWhenTheStageStopsIt) {
+  const sound::Song& song = SongOf(GetParam());
+  const std::vector<int16_t> samples = sound::RenderSong(song);
+  std::vector<int32_t> left(samples.size() / 2), right(samples.size() / 2);
+  for (size_t i = 0; i < left.size(); ++i) left[i] = samples[2 * i], right[i] = samples[2 * i + 1];
+  const int64_t stop = sound::HeardFrames(song.clip);
+  ASSERT_LE(stop, static_cast<int64_t>(left.size())) << song.file << " ends before the stage stops it";
+  const double whole = MeanSquare(left, right, 0, static_cast<int64_t>(left.size()));
+  EXPECT_LT(Db(MeanSquare(left, right, stop - kBeforeStopFrames, kBeforeStopFrames) / whole),
+            -kBeforeStopDropDb)
+      << song.file << " is still playing when the stage stops it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StoppedLoop,
+                         testing::Values(&SoundTable::music1, &SoundTable::music2, &SoundTable::music3),
+                         [](const testing::TestParamInfo<int32_t SoundTable::*>& info) {
+                           return SongOf(info.param).file.substr(0, SongOf(info.param).file.find('.'));
+                         });
+
+// A loop's opening: the intervals of its melody's first bar from its first note (the tune, in whatever
+// key) and where in the bar each note starts (the rhythm).
+struct Opening {
+  std::vector<int> intervals;
+  std::vector<int> onsets;
+};
+
+Opening OpeningOf(const sound::Song& song) {
+  const std::vector<sound::ScoreNote> notes = sound::ScoreNotes(song.melody);
+  Opening opening;
+  for (const sound::ScoreNote& note : notes) {
+    if (note.step >= notes.front().step + 16) break;
+    opening.intervals.push_back(note.pitch - notes.front().pitch);
+    opening.onsets.push_back(note.step - notes.front().step);
+  }
+  return opening;
+}
+
+TEST(MusicLoops, NoTwoOpenWithTheSameTuneOrTheSameRhythm) {
+  const std::vector<sound::Song> songs = sound::Songs();
+  for (size_t i = 0; i < songs.size(); ++i) {
+    for (size_t j = i + 1; j < songs.size(); ++j) {
+      const Opening a = OpeningOf(songs[i]), b = OpeningOf(songs[j]);
+      EXPECT_NE(a.intervals, b.intervals) << songs[i].file << " and " << songs[j].file << " open alike";
+      EXPECT_NE(a.onsets, b.onsets) << songs[i].file << " and " << songs[j].file << " open in one rhythm";
+    }
+  }
+}
 
 }  // namespace

@@ -244,6 +244,9 @@ int AddDrums(Mix& mix, const std::string& pattern, const Grid& grid, int volume,
       case 'o':
         AddNote(mix, openHat, {at, 6000, 127, 127}, loop);
         break;
+      case 'x':
+        AddNote(mix, kick, {at, 5000, 52, 28}, loop);
+        [[fallthrough]];
       case 'c':
         AddNote(mix, crash, {at, 40000, 120, 116}, loop);
         break;

@@ -39,9 +39,9 @@ struct SoundCase {
 };
 
 const SoundCase kSoundCases[] = {
-    {"bgm.ogg", 1114105, true},    // 12 bars at 114 beats a minute
-    {"bgm2.ogg", 1332800, true},   // 17 bars at 135
-    {"bgm3.ogg", 1270080, true},   // 18 bars at 150
+    {"bgm.ogg", 557052, true},     // 6 bars at 114 beats a minute, to its stop and its ending's decay
+    {"bgm2.ogg", 705600, true},    // 9 bars at 135, the same
+    {"bgm3.ogg", 705600, true},    // 10 bars at 150, the same
     {"bgm4.ogg", 1551581, true},   // 28 bars at 191
     {"bgm5.ogg", 1411200, true},   // 12 bars at 90
     {"pinpon.ogg", 44100, false},  // 1 s

@@ -12,7 +12,7 @@ namespace sound {
 namespace {
 
 constexpr int kStepsPerBar = 16;
-constexpr int kMusicRms = 4200;
+constexpr int kMusicRms = 4000;
 constexpr int kPeakLimit = 21000;  // about -3.9 dBFS: room for the codec's overshoots
 
 struct Chord {
@@ -105,6 +105,21 @@ std::vector<SongPart> RawParts(const Song& song, bool loop) {
   check(AddScore(parts.back().mix, song.arp, song.arpScore, grid, loop), "arpeggio");
   parts.push_back({"drums", Mix(frames)});
   check(AddDrums(parts.back().mix, song.drums, grid, song.drumVolume, loop), "drum part");
+  if (!song.barLevels.empty()) {
+    if (static_cast<int>(song.barLevels.size()) != song.bars)
+      throw std::runtime_error(song.file + ": a level for each bar, " + std::to_string(song.bars));
+    for (SongPart& part : parts) {
+      for (int bar = 0; bar < song.bars; ++bar) {
+        const int64_t from = grid.At(bar * kStepsPerBar), to = grid.At((bar + 1) * kStepsPerBar);
+        const int64_t start = song.barLevels[bar], end = song.barLevels[(bar + 1) % song.bars];
+        for (int64_t i = from; i < to; ++i) {
+          const int64_t level = start + (end - start) * (i - from) / (to - from);
+          part.mix.left[i] = static_cast<int32_t>(part.mix.left[i] * level / 256);
+          part.mix.right[i] = static_cast<int32_t>(part.mix.right[i] * level / 256);
+        }
+      }
+    }
+  }
   return parts;
 }
 

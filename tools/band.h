@@ -55,6 +55,9 @@ struct Song {
   std::string arpScore;
   std::string drums;
   int drumVolume = 0;
+  // The band's level at the start of each bar, in 1/256, moving evenly to the next bar's (the last bar's
+  // to the first's): a crescendo over the loop. Empty: the same level throughout.
+  std::vector<int> barLevels;
 };
 
 struct SongPart {

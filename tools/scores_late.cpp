@@ -101,6 +101,9 @@ Song LastStretch() {
             beat + crash + beat + crash + beat + fill + "c.hhs.hhs.ssssss" + crash + Times(beat, 2) + fill +
             crash + Times(beat, 2) + "k.hhs.hhs.ss.s..";
   s.drumVolume = 9500;
+  // And it grows louder, about 6 dB from its first bar to C major at the gate, and stays there after it.
+  s.barLevels = {128, 138, 148, 158, 168, 178, 188, 198, 208, 216, 224, 232, 240, 248};
+  s.barLevels.resize(28, 256);
   return s;
 }
 

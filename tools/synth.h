@@ -73,7 +73,8 @@ struct ScoreNote {
 std::vector<ScoreNote> ScoreNotes(const std::string& score);
 
 // Percussion, one character a step: k kick, s snare, g ghost snare (soft), h closed hat, o open hat,
-// c crash, x kick and crash together (a band's last hit), '.' nothing, '|' ignored. Returns the number of steps.
+// c crash, x kick and crash together (a band's last hit), '.' nothing, '|' ignored. Returns the number of
+// steps.
 int AddDrums(Mix& mix, const std::string& pattern, const Grid& grid, int volume, bool loop);
 
 // Adds `voice` to `mix` with two echoes `delay` samples apart, each `gain`/256 of the one before.

@@ -119,7 +119,10 @@ Canvas Spectrogram(const sound::Song& song, const std::vector<int16_t>& interlea
     const int sx = x(heard);
     for (int y = kTop; y < kTop + height; y += 2) canvas.Set(sx, y, kStop);
     const bool atGoal = song.clip == &SoundTable::music4;
-    Label(canvas, atGoal ? "the gate opens" : "the stage stops it", sx + 3, kTop + height + 14, kStop);
+    // Right of the line, or left of it where the loop ends too soon after it for the words to fit.
+    const Canvas label = RenderText(atGoal ? "the gate opens" : "the stage stops it", 10, 1, kStop, kClear);
+    const int lx = sx + 3 + label.width() <= canvas.width() ? sx + 3 : sx - 3 - label.width();
+    Compose(canvas, label, lx, kTop + height + 14);
   }
   return canvas;
 }

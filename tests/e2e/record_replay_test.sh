@@ -34,8 +34,9 @@ if unshare -rn true 2>/dev/null; then isolate=(unshare -rn); else isolate=(); fi
 
 case ${1:?case} in
   round_trip)
-    # The defeat sound lasts 25 s here, long enough to be seen and lose the focus while it plays.
-    folder=$(long_sound_folder se.ogg "$assets/音楽/bgm.ogg")
+    # The defeat sound lasts 32 s here (the ending music stands in for it), long enough to be seen and lose
+    # the focus while it plays.
+    folder=$(long_sound_folder se.ogg "$assets/音楽/bgm5.ogg")
     record="$E2E_TMP/game.script"
     start_xvfb
     start_program "$out" "$err" env -C "$folder" SDL_AUDIODRIVER=dummy "$yokero" --record "$record" \

@@ -18,10 +18,10 @@ Song WayOut() {
       "C5:2 F5:2 A5:6 G5:2 F5:2 E5:2 | D5:4 F5:2 A5:2 C6:6 A5:2 | Bb5:3 A5:1 F5:4 D5:4 F5:4 |"
       "E5:4 G5:2 C6:2 G5:8 , | A5:3 G5:1 F5:2 C5:2 F5:4 A5:4 | A5:3 G5:1 E5:4 C5:8 |"
       "D5:2 F5:2 Bb5:6 A5:2 G5:2 F5:2 | E5:2 G5:2 Bb5:6 G5:2 E5:4 , | F5:3 E5:1 D5:4 A5:6 F5:2 |"
-      "Bb5:4 A5:2 G5:2 F5:4 D5:4 | G5:2 Bb5:2 D6:4 C6:2 Bb5:2 G5:2 E5:2 | F5:8 -:8 , |";
+      "Bb5:6 A5:2 G5:4 F5:4 | G5:2 Bb5:2 D6:4 C6:2 Bb5:2 G5:2 E5:2 | F5:8 -:8 , |";
   s.echoSteps = 3;
   s.echoGain = 80;
-  const Harmony harmony = {{Span::kBar, {"F", "Dm7", "Bbmaj7", "C", "F", "Am", "Bb", "C7", "Dm", "Bb"}},
+  const Harmony harmony = {{Span::kBar, {"F", "Dm7", "Bb", "C", "F", "Am", "Bb", "C7", "Dm", "Bb"}},
                            {Span::kHalf, {"Gm7", "C7"}},
                            {Span::kHeld, {"F"}}};
   s.second = {Wave::kPulse50, 2000, 6000, 180, 4000, 4000, 50, 600};

@@ -16,7 +16,7 @@ Song PoweredUp() {
   // The thinnest pulse, quick and clipped, with a fast vibrato.
   s.lead = {Wave::kPulse12, 40, 1500, 170, 1500, 7500, -40, 400, 40, 4000, 5500};
   s.melody =
-      "E5:2 E6:2 D6:1 B5:3 G5:2 B5:2 E5:4 | C5:2 C6:2 B5:1 G5:3 E5:2 G5:2 C5:4 |"
+      "E5:2 E6:2 D6:1 B5:3 G5:2 B5:2 E5:4 | C5:2 C6:2 G5:1 E5:3 G5:2 E5:2 C5:4 |"
       "A5:2 C6:2 E6:6 D6:2 C6:2 A5:2 | B5:3 A5:1 F#5:2 D#5:2 B4:4 -:4 , |"
       "E5:2 E6:2 D6:1 B5:3 G5:2 B5:2 E6:4 | G5:2 C6:2 E6:1 D6:3 C6:2 G5:2 E5:4 |"
       "A5:2 C6:2 E6:4 D#6:2 B5:2 F#5:4 | F5:2 A5:2 C6:4 A5:2 B5:2 D#6:4 |"

@@ -1,6 +1,7 @@
 // The sound of a recorded game (--wav): decoded in step with virtual time, so the same script gives the
-// same samples on every run, and every music the game stops falls silent over 5 ms instead of jumping
-// to silence in one sample (a click).
+// same samples on every run, and every music the game stops is silent 5 ms later: the stage stops each
+// one in the silence after its ending, and a music still sounding would fade out over those 5 ms instead
+// of jumping to silence in one sample (a click).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -52,7 +53,7 @@ std::vector<int64_t> MusicStops(const std::string& trace) {
   return stops;
 }
 
-TEST(RecordedSound, IsTheSameOnEveryRunAndEveryStopFadesOutInFiveMilliseconds) {
+TEST(RecordedSound, IsTheSameOnEveryRunAndEveryStopIsSilentFiveMillisecondsLater) {
   const std::string script = kReplays + "/win.script";
   const SimResult first = RunSim(script, kOut + "/sound1.jsonl", {"--wav", kOut + "/sound1.wav"});
   const SimResult second = RunSim(script, kOut + "/sound2.jsonl", {"--wav", kOut + "/sound2.wav"});
@@ -61,19 +62,22 @@ TEST(RecordedSound, IsTheSameOnEveryRunAndEveryStopFadesOutInFiveMilliseconds) {
   EXPECT_TRUE(wav == ReadWholeFile(kOut + "/sound2.wav")) << "two runs of one script sound different";
 
   const std::vector<int> left = LeftChannel(wav);
-  int fades = 0;
+  int silenced = 0;
   for (int64_t t : MusicStops(first.trace)) {
     // At the music changes the chime follows a tick later, leaving room for silence; at the goal the
     // clear jingle starts in the same tick.
     int64_t last = t - 1;
     for (int64_t i = t; i < t + 16 * kTicksPerMs; ++i) last = left[i] != 0 ? i : last;
     if (last >= t + 16 * kTicksPerMs - 1) continue;
-    ++fades;
+    ++silenced;
     SCOPED_TRACE("the stop at virtual time " + std::to_string(t));
-    EXPECT_GE(last - t + 1, 4 * kTicksPerMs);
     EXPECT_LE(last - t + 1, 6 * kTicksPerMs);
+    // What still sounded at the stop fades out, never drops to silence at once.
+    if (last >= t) {
+      EXPECT_GE(last - t + 1, 4 * kTicksPerMs);
+    }
   }
-  EXPECT_EQ(fades, 3) << "the three music changes of a whole stage";
+  EXPECT_EQ(silenced, 3) << "the three music changes of a whole stage";
   // The close ends the game on the Ending screen with its music playing: KitEnd fades it out too, the
   // recording's last sample at a 220th of the music's level.
   ASSERT_GT(left.size(), 300u);

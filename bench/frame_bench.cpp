@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   SDL_FreeSurface(bare);
 
   kit::HeadlessOptions options;
-  options.script = {{kit::HeadlessStep::Kind::Keys, 1LL << 40, {}, -1}};
+  options.script = {{kit::ScriptLine::Kind::Keys, 1LL << 40, {}, -1}};
   options.onPresent = [&](int64_t, const uint32_t* pixels) {
     SDL_ConvertPixels(640, 480, SDL_PIXELFORMAT_ARGB8888, pixels, 640 * 4, SDL_PIXELFORMAT_ABGR8888,
                       converted.data(), 640 * 4);

@@ -35,11 +35,11 @@ int Fail(const std::string& message) {
 }
 
 // The virtual time the script's own frames and inactive spells take (the game's waits come on top).
-int64_t ScriptTicks(const std::vector<kit::HeadlessStep>& steps) {
+int64_t ScriptTicks(const std::vector<kit::ScriptLine>& steps) {
   int64_t ticks = 0;
-  for (const kit::HeadlessStep& step : steps) {
-    if (step.kind == kit::HeadlessStep::Kind::Keys) ticks += step.frames * kit::kTicksPerFrame;
-    if (step.kind == kit::HeadlessStep::Kind::Inactive)
+  for (const kit::ScriptLine& step : steps) {
+    if (step.kind == kit::ScriptLine::Kind::Keys) ticks += step.frames * kit::kTicksPerFrame;
+    if (step.kind == kit::ScriptLine::Kind::Inactive)
       ticks += step.milliseconds * kit::kTicksPerSecond / 1000;
   }
   return ticks;

@@ -79,7 +79,7 @@ int RunYokero(int argc, const char* const* argv) {
     if (!recorder || !recorder->WriteHeader(YokeroVersion(), window.epoch)) {
       return Fail("cannot write the recording " + command.record + ": " + std::strerror(errno));
     }
-    window.onLine = [&recorder](const kit::HeadlessStep& line) { recorder->Take(line); };
+    window.onLine = [&recorder](const kit::ScriptLine& line) { recorder->Take(line); };
   }
 
   std::ofstream traceFile;

@@ -14,10 +14,10 @@ namespace {
 bool FitsTheClock(const replay::ScriptInput& script) {
   const int64_t limit = std::numeric_limits<int64_t>::max() / 2;
   int64_t ticks = 0;
-  for (const kit::HeadlessStep& step : script.steps) {
+  for (const kit::ScriptLine& step : script.steps) {
     int64_t add = 0;
     switch (step.kind) {
-      case kit::HeadlessStep::Kind::Keys:
+      case kit::ScriptLine::Kind::Keys:
         if (step.frames < 1 || step.frames > limit / kit::kTicksPerFrame) return false;
         add = step.frames * kit::kTicksPerFrame;
         for (size_t i = 0; i < step.keys.size(); ++i) {
@@ -25,13 +25,13 @@ bool FitsTheClock(const replay::ScriptInput& script) {
             return false;
         }
         break;
-      case kit::HeadlessStep::Kind::Close:
-      case kit::HeadlessStep::Kind::Inactive:
+      case kit::ScriptLine::Kind::Close:
+      case kit::ScriptLine::Kind::Inactive:
         // The headless clock works out ms * 44100 / 1000, so ms * 44100 itself must fit.
         if (step.milliseconds < -1 ||
             step.milliseconds > std::numeric_limits<int64_t>::max() / kit::kTicksPerSecond)
           return false;
-        if (step.kind == kit::HeadlessStep::Kind::Inactive && step.milliseconds < 0) return false;
+        if (step.kind == kit::ScriptLine::Kind::Inactive && step.milliseconds < 0) return false;
         add = step.milliseconds < 0 ? 0 : step.milliseconds * kit::kTicksPerSecond / 1000;
         break;
     }

@@ -56,6 +56,11 @@ int PlaySoundFileOnce(const char* path, int mode);  // a one-voice clip, replaci
 void Sleep(int milliseconds);
 int64_t CalendarSeconds();  // whole seconds since 1970-01-01 00:00:00 UTC
 
+// The game's clock, in 1/44100 s since KitInit, moved by the frames, the waits and the window's life
+// (see kit/clock/script_line.h); it keeps its value after KitEnd. Traces and tests read it; the game
+// reads the time only through CalendarSeconds.
+int64_t GameTime();
+
 // Ends the program with `code` (after the game has called KitEnd). Control unwinds to KitRun, which
 // returns the code, so a headless run inside a test can observe it just as the process exit shows it.
 [[noreturn]] void ExitProgram(int code);

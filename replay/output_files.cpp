@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "kit/headless/headless.h"
+#include "kit/clock/script_line.h"
 
 namespace replay {
 namespace {

@@ -93,8 +93,8 @@ class Reader {
   }
 
   bool Close(std::string_view rest) {
-    kit::HeadlessStep step;
-    step.kind = kit::HeadlessStep::Kind::Close;
+    kit::ScriptLine step;
+    step.kind = kit::ScriptLine::Kind::Close;
     if (!rest.empty()) {
       int64_t ms = 0;
       if (rest.front() != '+' || !ParseCount(rest.substr(1), &ms)) {
@@ -115,8 +115,8 @@ class Reader {
                   "\"");
     }
     if (!AddMilliseconds(ms)) return false;
-    kit::HeadlessStep step;
-    step.kind = kit::HeadlessStep::Kind::Inactive;
+    kit::ScriptLine step;
+    step.kind = kit::ScriptLine::Kind::Inactive;
     step.milliseconds = ms;
     out_.steps.push_back(std::move(step));
     return true;
@@ -147,8 +147,8 @@ class Reader {
         list.remove_prefix(comma + 1);
       }
     }
-    kit::HeadlessStep step;
-    step.kind = kit::HeadlessStep::Kind::Keys;
+    kit::ScriptLine step;
+    step.kind = kit::ScriptLine::Kind::Keys;
     step.frames = frames;
     for (int code = 0; code < kKeyCodes; ++code) {
       if (down[static_cast<size_t>(code)]) step.keys.push_back(code);

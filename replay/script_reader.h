@@ -20,13 +20,13 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/headless/headless.h"
+#include "kit/clock/script_line.h"
 
 namespace replay {
 
 struct ScriptInput {
   int64_t epoch = kit::kDefaultEpoch;
-  std::vector<kit::HeadlessStep> steps;
+  std::vector<kit::ScriptLine> steps;
 };
 
 // Fills `out` from `text` and returns true, or returns false with "line N: what is wrong" in `error`.

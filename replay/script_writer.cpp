@@ -9,13 +9,13 @@
 
 namespace replay {
 
-std::string ScriptLine(const kit::HeadlessStep& line) {
+std::string LineText(const kit::ScriptLine& line) {
   switch (line.kind) {
-    case kit::HeadlessStep::Kind::Close:
+    case kit::ScriptLine::Kind::Close:
       return line.milliseconds < 0 ? "close" : "close +" + std::to_string(line.milliseconds);
-    case kit::HeadlessStep::Kind::Inactive:
+    case kit::ScriptLine::Kind::Inactive:
       return "inactive " + std::to_string(line.milliseconds);
-    case kit::HeadlessStep::Kind::Keys:
+    case kit::ScriptLine::Kind::Keys:
       break;
   }
   std::string text = std::to_string(line.frames) + " ";
@@ -38,8 +38,8 @@ bool ScriptWriter::WriteHeader(const std::string& program, int64_t epoch) {
   return std::fputs(header.c_str(), file_) >= 0 && std::fflush(file_) == 0;
 }
 
-void ScriptWriter::Take(const kit::HeadlessStep& line) {
-  if (line.kind == kit::HeadlessStep::Kind::Keys) {
+void ScriptWriter::Take(const kit::ScriptLine& line) {
+  if (line.kind == kit::ScriptLine::Kind::Keys) {
     if (frames_ > 0 && line.keys == keys_) {
       frames_ += line.frames;
       return;
@@ -50,18 +50,18 @@ void ScriptWriter::Take(const kit::HeadlessStep& line) {
     return;
   }
   WriteRun();
-  Write(ScriptLine(line));
+  Write(LineText(line));
 }
 
 void ScriptWriter::Finish() { WriteRun(); }
 
 void ScriptWriter::WriteRun() {
   if (frames_ == 0) return;
-  kit::HeadlessStep run;
+  kit::ScriptLine run;
   run.frames = frames_;
   run.keys = keys_;
   frames_ = 0;
-  Write(ScriptLine(run));
+  Write(LineText(run));
 }
 
 void ScriptWriter::Write(const std::string& text) {

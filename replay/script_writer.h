@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/headless/headless.h"
+#include "kit/clock/script_line.h"
 
 namespace replay {
 
@@ -23,7 +23,7 @@ class ScriptWriter {
   // cannot be written.
   bool WriteHeader(const std::string& program, int64_t epoch);
   // The next line of the game: a frame's keys (one frame), an inactive spell or the close.
-  void Take(const kit::HeadlessStep& line);
+  void Take(const kit::ScriptLine& line);
   // Writes the run in progress. Call once, when the game has ended.
   void Finish();
 
@@ -39,6 +39,6 @@ class ScriptWriter {
 };
 
 // One line of a script as the reader reads it back, without its newline.
-std::string ScriptLine(const kit::HeadlessStep& line);
+std::string LineText(const kit::ScriptLine& line);
 
 }  // namespace replay

@@ -1,6 +1,6 @@
 #include "replay/trace_writer.h"
 
-#include "kit/clock/script_clock.h"
+#include "kit/kit.h"
 
 namespace replay {
 namespace {
@@ -76,7 +76,7 @@ void TraceWriter::OnTablesLoaded(const PictureTable& pictures, const SoundTable&
 void TraceWriter::OnFrameProtocol(Screen screen, const GameState& state) {
   if (pending_) WritePending({});
   std::string head = "{\"frame\":" + std::to_string(frame_++) + ",\"screen\":\"" + ScreenName(screen) +
-                     "\",\"t\":" + std::to_string(kit::GameTime()) + ",\"keys\":[";
+                     "\",\"t\":" + std::to_string(GameTime()) + ",\"keys\":[";
   std::string tail = "],\"state\":{";
   bool first = true;
   ForEachField(state, [&](const char* name, int64_t value) {

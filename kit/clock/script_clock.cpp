@@ -1,14 +1,12 @@
 #include "kit/clock/script_clock.h"
 
 #include <algorithm>
-#include <limits>
 
+#include "kit/kit.h"
 #include "kit/sound/mixer.h"
 
 namespace kit {
 namespace {
-
-constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 
 int64_t MillisecondsToTicks(int64_t ms) { return ms * kTicksPerSecond / 1000; }
 
@@ -20,7 +18,7 @@ int64_t& Time() {
 
 }  // namespace
 
-ScriptClock::ScriptClock(int64_t epoch, std::vector<HeadlessStep> script, bool live)
+ScriptClock::ScriptClock(int64_t epoch, std::vector<ScriptLine> script, bool live)
     : epoch_(epoch), script_(std::move(script)), live_(live), closeAt_(kNever) {}
 
 int64_t ScriptClock::Now() const { return Time(); }
@@ -66,8 +64,8 @@ int ScriptClock::Read(unsigned char keys[256]) {
   if (Closed()) return -1;
   if (!live_) {
     std::fill(keys, keys + 256, 0);
-    if (step_ < script_.size() && script_[step_].kind == HeadlessStep::Kind::Keys) {
-      const HeadlessStep& s = script_[step_];
+    if (step_ < script_.size() && script_[step_].kind == ScriptLine::Kind::Keys) {
+      const ScriptLine& s = script_[step_];
       for (int code : s.keys) {
         if (code >= 0 && code < 256) keys[code] = 1;
       }
@@ -93,11 +91,11 @@ void ScriptClock::WaitForVoice(Mixer& mixer, int64_t voice) {
   Pass(remaining);
 }
 
-void ScriptClock::Take(const HeadlessStep& line) {
-  if (line.kind == HeadlessStep::Kind::Close) {
+void ScriptClock::Take(const ScriptLine& line) {
+  if (line.kind == ScriptLine::Kind::Close) {
     const int64_t at = lastRead_ + (line.milliseconds < 0 ? 0 : MillisecondsToTicks(line.milliseconds));
     closeAt_ = std::min(closeAt_, at);
-  } else if (line.kind == HeadlessStep::Kind::Inactive) {
+  } else if (line.kind == ScriptLine::Kind::Inactive) {
     inactiveTicks_ += MillisecondsToTicks(std::max<int64_t>(line.milliseconds, 0));
   }
 }
@@ -106,17 +104,17 @@ void ScriptClock::Take(const HeadlessStep& line) {
 // without a close of its own closes the window right after its last frame.
 void ScriptClock::TakeFollowingLines() {
   if (live_) return;
-  while (step_ < script_.size() && script_[step_].kind != HeadlessStep::Kind::Keys) Take(script_[step_++]);
+  while (step_ < script_.size() && script_[step_].kind != ScriptLine::Kind::Keys) Take(script_[step_++]);
   if (step_ >= script_.size() && closeAt_ == kNever) closeAt_ = Now();
 }
 
-HeadlessStep CloseLine(int64_t seenAt, int64_t lastRead) {
-  HeadlessStep line;
-  line.kind = HeadlessStep::Kind::Close;
-  line.milliseconds = std::max<int64_t>(seenAt - lastRead, 0) * 1000 / kTicksPerSecond;
+ScriptLine ScriptClock::CloseLine(int64_t sinceNow) const {
+  ScriptLine line;
+  line.kind = ScriptLine::Kind::Close;
+  line.milliseconds = std::max<int64_t>(Now() + sinceNow - lastRead_, 0) * 1000 / kTicksPerSecond;
   return line;
 }
 
-int64_t GameTime() { return Time(); }
-
 }  // namespace kit
+
+int64_t GameTime() { return kit::Time(); }

@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "kit/headless/headless.h"
+#include "kit/clock/script_line.h"
 
 namespace kit {
 
@@ -27,7 +27,7 @@ class ScriptClock {
 
   // `script`: the lines to play, whose end is a close. `live`: no script; the lines come one by one
   // through Take as they happen, and the keys from whoever reads them.
-  ScriptClock(int64_t epoch, std::vector<HeadlessStep> script, bool live);
+  ScriptClock(int64_t epoch, std::vector<ScriptLine> script, bool live);
 
   // The window (or stage) opens: time starts at 0 and the lines before the first frame are taken.
   void Start(Mixer& mixer, PassHook hook);
@@ -41,21 +41,23 @@ class ScriptClock {
   int64_t CalendarSeconds() const { return epoch_ + Now() / kTicksPerSecond; }
 
   // Takes a close or inactive line that follows the last read (live lines, as they happen).
-  void Take(const HeadlessStep& line);
+  void Take(const ScriptLine& line);
+  // The line `close +MS` for a close seen `sinceNow` ticks from now (a wait in progress): measured from
+  // the last read, in whole milliseconds, rounded down.
+  ScriptLine CloseLine(int64_t sinceNow) const;
 
-  int64_t Now() const;
-  int64_t LastRead() const { return lastRead_; }
   bool Closed() const { return Now() >= closeAt_; }
   // Ticks until the script's close; a large number when none is known.
   int64_t UntilClose() const { return closeAt_ - Now(); }
 
  private:
+  int64_t Now() const;
   void Pass(int64_t ticks, bool inactive = false);
   void HoldInactive();
   void TakeFollowingLines();
 
   int64_t epoch_;
-  std::vector<HeadlessStep> script_;
+  std::vector<ScriptLine> script_;
   bool live_;
   Mixer* mixer_ = nullptr;
   PassHook hook_;
@@ -65,12 +67,5 @@ class ScriptClock {
   int64_t inactiveTicks_ = 0;
   int64_t lastRead_ = 0;
 };
-
-// The line `close +MS` for a close first seen at `seenAt` by a clock whose last read was at `lastRead`:
-// whole milliseconds, rounded down.
-HeadlessStep CloseLine(int64_t seenAt, int64_t lastRead);
-
-// The time of the clock that runs now (or ran last), in 1/44100 s.
-int64_t GameTime();
 
 }  // namespace kit

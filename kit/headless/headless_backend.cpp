@@ -100,8 +100,6 @@ void UseHeadless(HeadlessOptions options) {
   UseBackend(std::make_unique<HeadlessBackend>(std::move(options)));
 }
 
-int64_t HeadlessTime() { return GameTime(); }
-
 const std::vector<int16_t>& HeadlessAudio() { return Audio(); }
 
 }  // namespace kit

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/headless/headless.h"
+#include "kit/clock/script_line.h"
 
 namespace kit {
 
@@ -28,10 +28,10 @@ struct WindowOptions {
   int64_t epoch = -1;
   // Watches a script instead of a player: its keys, inactive spells and close play out at real speed;
   // the keyboard and the pads do not steer, and the close box or Escape end the watching at once.
-  std::optional<std::vector<HeadlessStep>> watch;
+  std::optional<std::vector<ScriptLine>> watch;
   // Each line of the game as a script, as soon as it happens: the key snapshot of every read (one frame
   // each), every inactive spell and the close.
-  std::function<void(const HeadlessStep&)> onLine;
+  std::function<void(const ScriptLine&)> onLine;
 };
 
 // The next KitInit opens the real window with these options.

@@ -28,7 +28,7 @@ class WindowBackend final : public Backend {
       : options_(std::move(options)),
         watching_(options_.watch.has_value()),
         clock_(options_.epoch >= 0 ? options_.epoch : StartSecond(),
-               options_.watch.value_or(std::vector<HeadlessStep>{}), !watching_),
+               options_.watch.value_or(std::vector<ScriptLine>{}), !watching_),
         pacer_(SystemPacerClock()) {}
   ~WindowBackend() override { Close(); }
 
@@ -56,7 +56,7 @@ class WindowBackend final : public Backend {
   void AdvanceSilentMixer();
   int64_t WaitReal(int64_t ticks);
   void HoldForScript(int64_t ticks);
-  void Emit(const HeadlessStep& line);
+  void Emit(const ScriptLine& line);
   void TakeClose(int64_t sinceNow);
   static int64_t StartSecond();
 

@@ -16,11 +16,10 @@ namespace {
 
 // How often a waiting play looks at the clock and the window's events.
 constexpr int kVoicePollMs = 5;
-constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 
 }  // namespace
 
-void WindowBackend::Emit(const HeadlessStep& line) {
+void WindowBackend::Emit(const ScriptLine& line) {
   if (options_.onLine) options_.onLine(line);
 }
 
@@ -30,7 +29,7 @@ void WindowBackend::Emit(const HeadlessStep& line) {
 void WindowBackend::TakeClose(int64_t sinceNow) {
   if (watching_ || !closed_ || closeTaken_) return;
   closeTaken_ = true;
-  const HeadlessStep line = CloseLine(clock_.Now() + sinceNow, clock_.LastRead());
+  const ScriptLine line = clock_.CloseLine(sinceNow);
   Emit(line);
   clock_.Take(line);
 }
@@ -53,8 +52,8 @@ void WindowBackend::HoldWhileInactive() {
   mixer_->SetPaused(wasPaused);
   RestartPacing();
   // The spell, in whole milliseconds: the clock holds it at the next pump or read.
-  HeadlessStep line;
-  line.kind = HeadlessStep::Kind::Inactive;
+  ScriptLine line;
+  line.kind = ScriptLine::Kind::Inactive;
   line.milliseconds =
       static_cast<int64_t>((SDL_GetPerformanceCounter() - from) * 1000 / SDL_GetPerformanceFrequency());
   Emit(line);
@@ -146,7 +145,7 @@ int WindowBackend::ReadKeys(unsigned char keys[256]) {
   if (watching_) return closed_ ? -1 : clock_.Read(keys);
   keys_.Read(keys);
   if (clock_.Read(keys) != 0) return -1;
-  HeadlessStep line;
+  ScriptLine line;
   line.frames = 1;
   for (int code = 0; code < 256; ++code) {
     if (keys[code]) line.keys.push_back(code);

@@ -13,7 +13,7 @@ class Recorder final : public GameObserver {
   explicit Recorder(RunRecord& record) : record_(record) {}
   void OnFrameProtocol(Screen screen, const GameState& state) override {
     if (screen == Screen::Cycle) ++game_;
-    record_.frames.push_back({game_, screen, state, kit::HeadlessTime()});
+    record_.frames.push_back({game_, screen, state, GameTime()});
   }
   void OnTablesLoaded(const PictureTable& pictures, const SoundTable& sounds) override {
     record_.pictures = pictures;
@@ -58,8 +58,8 @@ Script& Script::Hold(int64_t frames, std::initializer_list<int> keys) {
 
 Script& Script::Hold(int64_t frames, const std::vector<int>& keys) {
   if (frames <= 0) return *this;
-  kit::HeadlessStep step;
-  step.kind = kit::HeadlessStep::Kind::Keys;
+  kit::ScriptLine step;
+  step.kind = kit::ScriptLine::Kind::Keys;
   step.frames = frames;
   step.keys = keys;
   steps.push_back(step);
@@ -67,8 +67,8 @@ Script& Script::Hold(int64_t frames, const std::vector<int>& keys) {
 }
 
 Script& Script::Close() {
-  kit::HeadlessStep step;
-  step.kind = kit::HeadlessStep::Kind::Close;
+  kit::ScriptLine step;
+  step.kind = kit::ScriptLine::Kind::Close;
   steps.push_back(step);
   return *this;
 }

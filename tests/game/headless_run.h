@@ -46,7 +46,7 @@ class Script {
   Script& Hold(int64_t frames, std::initializer_list<int> keys);
   Script& Hold(int64_t frames, const std::vector<int>& keys);
   Script& Close();
-  std::vector<kit::HeadlessStep> steps;
+  std::vector<kit::ScriptLine> steps;
 };
 
 // The first two reads: the Screen cycle's test and a title tick with Space.

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "headless_run.h"
-#include "kit/headless/headless.h"
+#include "kit/clock/script_line.h"
 #include "route_planner.h"
 
 constexpr int64_t kScenarioEpoch = kit::kDefaultEpoch;

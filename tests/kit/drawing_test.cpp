@@ -16,7 +16,7 @@ class KitDrawing : public ::testing::Test {
   void SetUp() override {
     dir_ = fixtures::TempDir();
     kit::HeadlessOptions options;
-    options.script = {{kit::HeadlessStep::Kind::Keys, 1000, {}, -1}};
+    options.script = {{kit::ScriptLine::Kind::Keys, 1000, {}, -1}};
     options.onPresent = [this](int64_t, const uint32_t* pixels) { shown_.assign(pixels, pixels + kW * kH); };
     kit::UseHeadless(options);
     ASSERT_EQ(KitInit(), 0);

@@ -9,11 +9,11 @@
 
 namespace {
 
-using Kind = kit::HeadlessStep::Kind;
+using Kind = kit::ScriptLine::Kind;
 
-kit::HeadlessStep Keys(int64_t frames, std::vector<int> keys = {}) { return {Kind::Keys, frames, keys, -1}; }
-kit::HeadlessStep Close(int64_t ms = -1) { return {Kind::Close, 0, {}, ms}; }
-kit::HeadlessStep Inactive(int64_t ms) { return {Kind::Inactive, 0, {}, ms}; }
+kit::ScriptLine Keys(int64_t frames, std::vector<int> keys = {}) { return {Kind::Keys, frames, keys, -1}; }
+kit::ScriptLine Close(int64_t ms = -1) { return {Kind::Close, 0, {}, ms}; }
+kit::ScriptLine Inactive(int64_t ms) { return {Kind::Inactive, 0, {}, ms}; }
 
 // Runs the Frame protocol until it fails; returns how many frames read the keyboard.
 int Frames(std::vector<std::vector<int>>* seen = nullptr) {
@@ -31,7 +31,7 @@ int Frames(std::vector<std::vector<int>>* seen = nullptr) {
   return n;
 }
 
-void Open(std::vector<kit::HeadlessStep> script, int64_t epoch = kit::kDefaultEpoch, bool audio = false) {
+void Open(std::vector<kit::ScriptLine> script, int64_t epoch = kit::kDefaultEpoch, bool audio = false) {
   kit::HeadlessOptions options;
   options.script = std::move(script);
   options.epoch = epoch;
@@ -46,7 +46,7 @@ TEST(KitHeadless, EachFrameReadsItsKeysAndTheScriptsEndClosesTheWindow) {
   EXPECT_EQ(Frames(&seen), 4);
   EXPECT_EQ(seen, (std::vector<std::vector<int>>{{57}, {57}, {}, {1, 200}}));
   // Four successful presents; the fifth fails and adds nothing.
-  EXPECT_EQ(kit::HeadlessTime(), 4 * kit::kTicksPerFrame);
+  EXPECT_EQ(GameTime(), 4 * kit::kTicksPerFrame);
   KitEnd();
 }
 
@@ -54,7 +54,7 @@ TEST(KitHeadless, AnEmptyScriptIsClosedFromTheStart) {
   Open({});
   EXPECT_EQ(PresentFrame(), -1);
   EXPECT_EQ(PumpMessages(), -1);
-  EXPECT_EQ(kit::HeadlessTime(), 0);
+  EXPECT_EQ(GameTime(), 0);
   KitEnd();
 }
 
@@ -62,7 +62,7 @@ TEST(KitHeadless, ALaterCloseLetsTheNextPresentThroughButNotThePump) {
   Open({Keys(1), Close(5), Keys(10)});
   EXPECT_EQ(Frames(), 1);
   // The close comes 5 ms after the first frame: the next present still shows, its pump sees the close.
-  EXPECT_EQ(kit::HeadlessTime(), 2 * kit::kTicksPerFrame);
+  EXPECT_EQ(GameTime(), 2 * kit::kTicksPerFrame);
   KitEnd();
 }
 
@@ -70,13 +70,13 @@ TEST(KitHeadless, SleepAndCalendarFollowVirtualTime) {
   Open({Keys(100)}, 1000);
   EXPECT_EQ(CalendarSeconds(), 1000);
   Sleep(999);  // 44055.9 ticks, rounded down
-  EXPECT_EQ(kit::HeadlessTime(), 44055);
+  EXPECT_EQ(GameTime(), 44055);
   EXPECT_EQ(CalendarSeconds(), 1000);
   Sleep(1);
-  EXPECT_EQ(kit::HeadlessTime(), 44099);
+  EXPECT_EQ(GameTime(), 44099);
   EXPECT_EQ(CalendarSeconds(), 1000);
   Sleep(500);
-  EXPECT_EQ(kit::HeadlessTime(), 44099 + 22050);
+  EXPECT_EQ(GameTime(), 44099 + 22050);
   EXPECT_EQ(CalendarSeconds(), 1001);
   KitEnd();
 }
@@ -95,10 +95,10 @@ TEST(KitHeadless, AWaitingPlayLastsTheClipsLengthAtAnyRate) {
     const int clip = LoadSoundClip((dir + "/s.ogg").c_str(), 3, -1);
     ASSERT_GE(clip, 0);
     EXPECT_EQ(PlaySoundClip(clip, 0, 1), 0);
-    EXPECT_EQ(kit::HeadlessTime(), c.frames * 44100 / c.rate);
+    EXPECT_EQ(GameTime(), c.frames * 44100 / c.rate);
     EXPECT_EQ(IsClipPlaying(clip), 0);
     EXPECT_EQ(PlaySoundFileOnce((dir + "/s.ogg").c_str(), 0), 0);
-    EXPECT_EQ(kit::HeadlessTime(), 2 * (c.frames * 44100 / c.rate));
+    EXPECT_EQ(GameTime(), 2 * (c.frames * 44100 / c.rate));
     KitEnd();
   }
 }
@@ -110,11 +110,11 @@ TEST(KitHeadless, ACloseCutsAWaitingPlayShortButNotASleep) {
   unsigned char keys[256];
   ASSERT_EQ(ReadKeyboard(keys), 0);
   Sleep(50);
-  EXPECT_EQ(kit::HeadlessTime(), 2205);
+  EXPECT_EQ(GameTime(), 2205);
   EXPECT_EQ(PlaySoundFileOnce((dir + "/s.ogg").c_str(), 0), 0);
-  EXPECT_EQ(kit::HeadlessTime(), 4410);  // 100 ms after the frame, not a second
-  Sleep(1000);                           // a sleep does not notice the close
-  EXPECT_EQ(kit::HeadlessTime(), 4410 + 44100);
+  EXPECT_EQ(GameTime(), 4410);  // 100 ms after the frame, not a second
+  Sleep(1000);                  // a sleep does not notice the close
+  EXPECT_EQ(GameTime(), 4410 + 44100);
   EXPECT_EQ(PresentFrame(), -1);
   KitEnd();
 }
@@ -129,7 +129,7 @@ TEST(KitHeadless, InactiveWindowHoldsThePumpAndPausesTheSound) {
   PlaySoundClip(clip, 1, 1);
   ASSERT_EQ(PresentFrame(), 0);
   ASSERT_EQ(PumpMessages(), 0);
-  EXPECT_EQ(kit::HeadlessTime(), 735 + 88200);
+  EXPECT_EQ(GameTime(), 735 + 88200);
   // The clip has only played during the one frame: the pause held the rest, after a fade of 5 ms.
   EXPECT_EQ(IsClipPlaying(clip), 1);
   const auto& audio = kit::HeadlessAudio();

@@ -16,7 +16,7 @@ class KitOperations : public ::testing::Test {
     fixtures::WriteBytes(dir_ + "/bad.ogg", "OggS but not really a sound");
     fixtures::WriteBytes(dir_ + "/empty.png", "");
     kit::HeadlessOptions options;
-    options.script = {{kit::HeadlessStep::Kind::Keys, 100, {}, -1}};
+    options.script = {{kit::ScriptLine::Kind::Keys, 100, {}, -1}};
     kit::UseHeadless(options);
     ASSERT_EQ(KitInit(), 0);
   }

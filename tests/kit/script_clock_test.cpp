@@ -7,11 +7,12 @@
 #include <memory>
 #include <vector>
 
+#include "kit/kit.h"
 #include "kit/sound/mixer.h"
 
 namespace {
 
-using Kind = kit::HeadlessStep::Kind;
+using Kind = kit::ScriptLine::Kind;
 
 constexpr int64_t kClipFrames = 44100;  // the waiting play's clip: one second
 
@@ -51,7 +52,7 @@ class Game {
         clock_.WaitForVoice(mixer_, voice_);
         break;
     }
-    return {result, clock_.Now()};
+    return {result, GameTime()};
   }
   // Starts the clip, as a waiting play does before it waits.
   void Play() { voice_ = mixer_.Play(clip_, false); }
@@ -94,7 +95,7 @@ TEST_P(ScriptClockClose, SeenLiveOrReadBackTheGameSeesTheSame) {
   std::vector<Seen> liveSeen;
   for (Op op : c.before) liveSeen.push_back(played.Do(op));
   if (waiting) played.Play();
-  const kit::HeadlessStep line = kit::CloseLine(live.Now() + c.waited, live.LastRead());
+  const kit::ScriptLine line = live.CloseLine(c.waited);
   EXPECT_EQ(line.kind, Kind::Close);
   EXPECT_EQ(line.milliseconds, c.milliseconds);
   live.Take(line);
@@ -102,7 +103,7 @@ TEST_P(ScriptClockClose, SeenLiveOrReadBackTheGameSeesTheSame) {
   EXPECT_NE(liveSeen.back().result, 0) << "the window is still open";
 
   // The script: one frame of no keys for each read, then the line.
-  std::vector<kit::HeadlessStep> script;
+  std::vector<kit::ScriptLine> script;
   for (Op op : c.before) {
     if (op == Op::Read) script.push_back({Kind::Keys, 1, {}, -1});
   }
@@ -123,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, ScriptClockClose, testing::ValuesIn(kCloseCases)
 // at the first pump, before the first frame is read, as a script's leading `inactive` does; a spell the
 // window first sees at a read counts before that read. Neither moves the sound's clock.
 TEST(ScriptClock, AnInactiveSpellCountsBeforeTheReadThatFollowsIt) {
-  const kit::HeadlessStep spell{Kind::Inactive, 0, {}, 1000};
+  const kit::ScriptLine spell{Kind::Inactive, 0, {}, 1000};
   constexpr int64_t kSpell = 44100;
 
   kit::ScriptClock script(0, {spell, {Kind::Keys, 1, {}, -1}}, false);

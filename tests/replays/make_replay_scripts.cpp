@@ -33,10 +33,10 @@ std::string ScriptText(const std::string& about, const Script& script) {
   out << about << "epoch " << kScenarioEpoch << "\n";
   const auto& steps = script.steps;
   for (size_t i = 0; i < steps.size(); ++i) {
-    const kit::HeadlessStep& s = steps[i];
-    if (s.kind == kit::HeadlessStep::Kind::Close) {
+    const kit::ScriptLine& s = steps[i];
+    if (s.kind == kit::ScriptLine::Kind::Close) {
       out << "close" << (s.milliseconds >= 0 ? " +" + std::to_string(s.milliseconds) : "") << "\n";
-    } else if (s.kind == kit::HeadlessStep::Kind::Inactive) {
+    } else if (s.kind == kit::ScriptLine::Kind::Inactive) {
       out << "inactive " << s.milliseconds << "\n";
     } else {
       int64_t frames = s.frames;
@@ -49,8 +49,8 @@ std::string ScriptText(const std::string& about, const Script& script) {
   return out.str();
 }
 
-Script WithStep(Script script, kit::HeadlessStep::Kind kind, int64_t ms) {
-  kit::HeadlessStep step;
+Script WithStep(Script script, kit::ScriptLine::Kind kind, int64_t ms) {
+  kit::ScriptLine step;
   step.kind = kind;
   step.milliseconds = ms;
   script.steps.push_back(step);
@@ -96,7 +96,7 @@ Script Missile() {
 Script CloseDuringTheDefeatSound() {
   Script script;
   script.Hold(1, {});
-  script = WithStep(script, kit::HeadlessStep::Kind::Inactive, 1000);
+  script = WithStep(script, kit::ScriptLine::Kind::Inactive, 1000);
   script.Hold(1, {kKeySpace});
   RouteRequest request;
   request.epoch = kScenarioEpoch;
@@ -105,7 +105,7 @@ Script CloseDuringTheDefeatSound() {
   request.goal = [](Point) { return true; };
   request.touchWandererAtLastTick = true;
   AppendRoute(script, request);
-  return WithStep(script, kit::HeadlessStep::Kind::Close, 500);
+  return WithStep(script, kit::ScriptLine::Kind::Close, 500);
 }
 
 // No Beam and no Super form: the Missile chases the player from tick 1001 to the end, the Phantom

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Kind = kit::HeadlessStep::Kind;
+using Kind = kit::ScriptLine::Kind;
 
 struct Step {
   Kind kind;

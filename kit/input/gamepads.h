@@ -11,7 +11,7 @@
 
 #include <map>
 
-#include "kit/input/keymap.h"
+#include "kit/input/key_latch.h"
 
 namespace kit {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kit/input/gamepads.h"
-#include "kit/input/keymap.h"
+#include "kit/input/key_latch.h"
 #include "kit/kit.h"
 
 namespace kit {

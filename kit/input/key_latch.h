@@ -1,25 +1,12 @@
-// The keyboard as the game reads it: DirectInput scan codes, and a snapshot that never loses a tap.
+// The Key snapshot, by DirectInput scan code: a latch that never loses a tap.
 #pragma once
 
-#include <array>
 #include <bitset>
-#include <cstdint>
 #include <map>
-#include <span>
 
 namespace kit {
 
-struct KeymapEntry {
-  int sdlScancode;
-  uint8_t directInput;
-};
-
-// Every SDL scancode the game can see, with its DirectInput scan code.
-std::span<const KeymapEntry> KeymapEntries();
-// The DirectInput scan code of an SDL scancode; 0 for a key without one (or out of range).
-int DirectInputCode(int sdlScancode);
-
-// The Key snapshot built from key and gamepad events. An entry reads 1 while any source holds its code
+// The Key snapshot, built from key and gamepad events. An entry reads 1 while any source holds its code
 // (the keyboard or any pad) or when a new press of it arrived since the previous read: a tap shorter than a
 // frame is never lost, while a key pressed before the previous read and released since reads 0.
 class KeyLatch {

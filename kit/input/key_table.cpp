@@ -1,6 +1,8 @@
-#include "kit/input/keymap.h"
+#include "kit/input/key_table.h"
 
 #include <SDL_scancode.h>
+
+#include <array>
 
 #include "kit/kit.h"
 
@@ -8,7 +10,7 @@ namespace kit {
 namespace {
 
 // The keys of a PC keyboard with their DirectInput codes; the keys the game reads by their names in kit.h.
-constexpr KeymapEntry kKeymap[] = {
+constexpr KeyTableEntry kKeymap[] = {
     {SDL_SCANCODE_ESCAPE, kKeyEscape},
     {SDL_SCANCODE_1, 0x02},
     {SDL_SCANCODE_2, 0x03},
@@ -137,53 +139,17 @@ constexpr KeymapEntry kKeymap[] = {
 
 constexpr auto kBySdl = [] {
   std::array<uint8_t, SDL_NUM_SCANCODES> table{};
-  for (const KeymapEntry& e : kKeymap) table[e.sdlScancode] = e.directInput;
+  for (const KeyTableEntry& e : kKeymap) table[e.sdlScancode] = e.directInput;
   return table;
 }();
 
 }  // namespace
 
-std::span<const KeymapEntry> KeymapEntries() { return kKeymap; }
+std::span<const KeyTableEntry> KeyTable() { return kKeymap; }
 
 int DirectInputCode(int sdlScancode) {
   if (sdlScancode < 0 || sdlScancode >= SDL_NUM_SCANCODES) return 0;
   return kBySdl[sdlScancode];
-}
-
-void KeyLatch::KeyDown(int directInput, bool repeat) {
-  if (directInput <= 0 || directInput > 255) return;
-  keyboard_.set(directInput);
-  // A repeat says only that the key is still held; it is not a new press.
-  if (!repeat) pressedSinceRead_.set(directInput);
-}
-
-void KeyLatch::KeyUp(int directInput) {
-  if (directInput <= 0 || directInput > 255) return;
-  keyboard_.reset(directInput);
-}
-
-void KeyLatch::SetHeld(int source, const Codes& held) {
-  Codes& before = sources_[source];
-  Codes pressed = held & ~before;
-  pressed.reset(0);  // code 0 is no key
-  pressedSinceRead_ |= pressed;
-  before = held;
-}
-
-void KeyLatch::Forget(int source) { sources_.erase(source); }
-
-void KeyLatch::Read(unsigned char keys[256]) {
-  Codes down = keyboard_ | pressedSinceRead_;
-  for (const auto& [source, held] : sources_) down |= held;
-  down.reset(0);
-  for (int i = 0; i < 256; ++i) keys[i] = down.test(i) ? 1 : 0;
-  pressedSinceRead_.reset();
-}
-
-void KeyLatch::Reset() {
-  keyboard_.reset();
-  sources_.clear();
-  pressedSinceRead_.reset();
 }
 
 }  // namespace kit

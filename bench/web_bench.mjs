@@ -11,7 +11,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
-import { holdCalendarSecond, launchChromium, serve, waitFor } from '../tests/web/page.mjs';
+import { launchChromium, pageAddress, serve, waitFor } from '../tests/web/page.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 const nativeUs = Number(process.argv[2]);
@@ -33,11 +33,10 @@ try {
     await context.close();
   }
 
-  // 8b. Ten seconds of play with a held arrow, after the title and the start, as figure 1 does, with the
-  // Wanderer held in its corner so that no defeat comes in between.
+  // 8b. Ten seconds of play with a held arrow, after the title and the start, as figure 1 does, from the
+  // tests' start-up second, whose dice keep the Wanderer away so that no defeat comes in between.
   const page = await browser.newPage();
-  await holdCalendarSecond(page);
-  await page.goto(server.url);
+  await page.goto(pageAddress(server));
   await waitFor(page, () => window.yokero.frames > 60, 'the title');
   await page.keyboard.press('Space');
   await sleep(1500);

@@ -10,6 +10,10 @@ struct SDL_Surface;
 
 namespace kit {
 
+// The frame every backend shows: the back buffer, 640 x 480 ARGB8888.
+constexpr int kFrameWidth = 640;
+constexpr int kFrameHeight = 480;
+
 class Mixer;
 
 class Backend {
@@ -22,14 +26,15 @@ class Backend {
   // KitEnd: stop the sound feed and close the window.
   virtual void Close() = 0;
 
-  // Shows the 640 x 480 ARGB8888 back buffer and paces to 60 frames a second. -1 once the window is closed.
+  // Shows the back buffer and paces to 60 frames a second. -1 once the window is closed.
   virtual int Present(SDL_Surface* frame) = 0;
   // Handles window events; blocks while the window is inactive. -1 once the window is closed.
   virtual int Pump() = 0;
   // Fills the key snapshot by DirectInput scan code. -1 once the window is closed.
   virtual int ReadKeys(unsigned char keys[256]) = 0;
-  // Holds the caller while the window is inactive or minimised (pictures, text, keyboard and play calls).
-  virtual void WaitWhileInactive() {}
+  // Called before every draw, play and keyboard read: brings the backend up to date (the sound, the
+  // window's events) and holds the caller while the window is inactive.
+  virtual void Update() {}
 
   virtual void Sleep(int milliseconds) = 0;
   virtual int64_t CalendarSeconds() = 0;
@@ -43,8 +48,9 @@ class Backend {
   virtual bool WantsPixels() const { return true; }
 };
 
-// Selects the backend the next KitInit opens. Without a call, KitInit opens the real window.
+// Selects the backend the next KitInit opens. Without a call, KitInit opens the default one.
 void UseBackend(std::unique_ptr<Backend> backend);
-std::unique_ptr<Backend> MakeWindowBackend();
+// The backend of this build's program: the real window on the desktop, the page in a browser.
+std::unique_ptr<Backend> MakeDefaultBackend();
 
 }  // namespace kit

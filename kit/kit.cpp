@@ -19,8 +19,6 @@
 namespace kit {
 namespace {
 
-constexpr int kFrameWidth = 640;
-constexpr int kFrameHeight = 480;
 constexpr const char* kNoVoicesLeft = "the mixer has no voices left for it";
 
 struct ExitRequest {
@@ -73,7 +71,7 @@ SDL_Surface* MakeSurface(const Image& image) {
 // has been closed.
 int PlayClip(int id, int mode) {
   if (mode != kPlayAndWait && mode != kPlayOnce && mode != kPlayLooped) return -1;
-  K().backend->WaitWhileInactive();
+  K().backend->Update();
   const int64_t voice = K().mixer.Play(id, mode == kPlayLooped);
   if (voice < 0) return -1;
   if (mode == kPlayAndWait) K().backend->WaitForVoice(K().mixer, voice);
@@ -99,7 +97,7 @@ int KitInit() {
     return -1;
   }
   kit::ResetWarnings();
-  k.backend = k.next ? std::move(k.next) : kit::MakeWindowBackend();
+  k.backend = k.next ? std::move(k.next) : kit::MakeDefaultBackend();
   if (k.backend->Open(k.mixer) != 0) {
     k.backend.reset();
     return -1;
@@ -158,7 +156,7 @@ int DrawPicture(int x, int y, int handle, int transparent) {
   kit::Note("DrawPicture", {int64_t{x}, int64_t{y}, int64_t{handle}});
   if (!kit::ValidPicture(handle)) return -1;
   auto& k = K();
-  k.backend->WaitWhileInactive();
+  k.backend->Update();
   if (!k.drawing) return 0;
   SDL_Surface* picture = k.pictures[handle];
   SDL_SetSurfaceBlendMode(picture, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
@@ -200,7 +198,7 @@ int DrawLabel(int x, int y, const char* text, uint32_t colour, uint32_t) {
   kit::Note("DrawLabel", {int64_t{x}, int64_t{y}, std::string(text ? text : ""), int64_t{colour}});
   auto& k = K();
   if (!k.open || !text) return -1;
-  k.backend->WaitWhileInactive();
+  k.backend->Update();
   if (!k.drawing) return k.text.Ready() ? 0 : -1;
   if (!k.text.Ready()) return -1;
   k.text.Draw(k.frame, x, y, text, colour);
@@ -210,7 +208,7 @@ int DrawLabel(int x, int y, const char* text, uint32_t colour, uint32_t) {
 int ReadKeyboard(unsigned char keys[256]) {
   auto& k = K();
   if (!k.open || !keys) return -1;
-  k.backend->WaitWhileInactive();
+  k.backend->Update();
   return k.backend->ReadKeys(keys);
 }
 

@@ -33,7 +33,7 @@ class TextRenderer {
 };
 
 // The font file the labels use, or empty when there is none: fontconfig's Japanese gothic on the
-// desktop (font_lookup.cpp), the file that comes with the page on the web (web_backend.cpp).
+// desktop (kit/window/font_file.cpp), the file that comes with the page (kit/web/font_file.cpp).
 std::string FindFontFile();
 
 // Decodes UTF-8 one code point at a time; malformed bytes give U+FFFD and are skipped one by one.

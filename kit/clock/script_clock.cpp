@@ -46,7 +46,7 @@ int ScriptClock::Present() {
 }
 
 // The window stays inactive: the game waits and the sound pauses; a close still gets through.
-void ScriptClock::HoldInactive() {
+void ScriptClock::PassInactiveSpell() {
   if (inactiveTicks_ <= 0) return;
   const int64_t until = std::min(Now() + inactiveTicks_, std::max(Now(), closeAt_));
   inactiveTicks_ = 0;
@@ -54,13 +54,13 @@ void ScriptClock::HoldInactive() {
 }
 
 int ScriptClock::Pump() {
-  HoldInactive();
+  PassInactiveSpell();
   return Closed() ? -1 : 0;
 }
 
 int ScriptClock::Read(unsigned char keys[256]) {
   // A spell first seen by this read, after the pump, counts before it, as if the pump had held it.
-  HoldInactive();
+  PassInactiveSpell();
   if (Closed()) return -1;
   if (!live_) {
     std::fill(keys, keys + 256, 0);

@@ -53,7 +53,7 @@ class ScriptClock {
  private:
   int64_t Now() const;
   void Pass(int64_t ticks, bool inactive = false);
-  void HoldInactive();
+  void PassInactiveSpell();
   void TakeFollowingLines();
 
   int64_t epoch_;

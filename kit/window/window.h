@@ -13,10 +13,11 @@
 namespace kit {
 
 // When a frame's pacing wait happens, with the timer that paces on a display that does not refresh at
-// 60 Hz. Both keep the same deadlines; they differ in what waits for them.
+// 60 Hz. Both keep the same deadlines; they differ in what waits for them, and so in how long a key
+// takes to reach the screen (bench/input_lag_bench.cpp measures the one against the other).
 enum class PacingOrder {
   kWaitInPump,         // present as soon as the frame is drawn; wait before the next key read
-  kWaitBeforePresent,  // wait, then present: the order before, kept to measure the difference
+  kWaitBeforePresent,  // wait, then present
 };
 
 struct WindowOptions {

@@ -1,22 +1,25 @@
-// The real window: SDL2 for the window, key, pad and window events, pacing and the audio device. The
-// window's size, fullscreen and scaling are in kit/window/window_screen.cpp, the pads in
-// kit/input/gamepads.cpp. The game's time in the window (frames, waits, the clock's lines) is in
-// kit/window/window_time.cpp.
-#include "kit/window/window_backend.h"
-
+// The real window on the desktop, over what every SDL backend shares (kit/sdl/sdl_backend.h): one copy
+// at a time, a display to open it on, the window and its scaling (kit/window/window_screen.h), F11 and
+// Alt+Enter, Alt+F4, the window's settings, the timer that paces a display that does not refresh at
+// 60 Hz, and the thread that decodes ahead for the sound device.
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <utility>
 
-#include "kit/kit.h"
-#include "kit/sdl/audio_device.h"
-#include "kit/sound/mixer.h"
+#include "kit/clock/pacer.h"
+#include "kit/sdl/sdl_backend.h"
+#include "kit/sound/decoder_thread.h"
 #include "kit/warn.h"
+#include "kit/window/quiet_alsa.h"
+#include "kit/window/settings_keeper.h"
+#include "kit/window/single_instance.h"
+#include "kit/window/window.h"
+#include "kit/window/window_screen.h"
 #include "kit/window/x11_window.h"
 
 namespace kit {
@@ -24,24 +27,6 @@ namespace {
 
 // Audio device buffer: small enough for a prompt start, large enough that the device paces true.
 constexpr int kAudioFrames = 1024;
-// KitEnd lets the fade-out reach the device before closing it: two buffers, but never longer than this.
-constexpr Uint32 kFadeOutWaitMs = 200;
-
-// ALSA reports a missing sound card in nine lines of its own on stderr before SDL can say so in one.
-// Its error handler is process-wide, so it is set once on the same library that SDL loads.
-void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
-void QuietAlsa() {
-  static const bool done = [] {
-    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (!alsa) return true;
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
-    if (setHandler) setHandler(&QuietAlsaError);
-    return true;  // the library stays loaded for the process: the handler must outlive every use
-  }();
-  (void)done;
-}
 
 // A window needs a display. Without one SDL would fall back to an invisible off-screen window, so the
 // game checks first, and names the cause in one line.
@@ -58,27 +43,7 @@ bool DisplayPresent() {
   return true;
 }
 
-}  // namespace
-
-int WindowBackend::Open(Mixer& mixer) {
-  mixer_ = &mixer;
-  std::string why;
-  if (!lock_.Acquire(GameInstanceName(), why)) {
-    WarnOnce("open", "cannot start: " + why);
-    return -1;
-  }
-  if (!OpenWindow()) {
-    Close();
-    return -1;
-  }
-  OpenAudio();
-  clock_.Start(mixer, [this](int64_t ticks, bool inactive) {
-    if (watching_ && inactive) HoldForScript(ticks);
-  });
-  return 0;
-}
-
-bool WindowBackend::OpenWindow() {
+bool VideoUp() {
   // The X window class names the program for the desktop (its launcher matches StartupWMClass=yokero);
   // SDL takes it from this variable and otherwise from the binary's name. A value set by the user wins.
   SDL_setenv("SDL_VIDEO_X11_WMCLASS", "yokero", 0);
@@ -89,141 +54,110 @@ bool WindowBackend::OpenWindow() {
                          SDL_GetError());
     return false;
   }
-  sdlUp_ = true;
+  return true;
+}
+
+class WindowBackend final : public SdlBackend {
+ public:
+  explicit WindowBackend(WindowOptions options)
+      : SdlBackend(options.epoch >= 0 ? options.epoch : static_cast<int64_t>(std::time(nullptr)),
+                   std::move(options.watch), std::move(options.onLine)),
+        fullscreen_(options.fullscreen),
+        scale_(options.scale),
+        pacing_(options.pacing),
+        settingsFile_(std::move(options.settingsFile)),
+        pacer_(SystemPacerClock()) {}
+  ~WindowBackend() override { Close(); }
+
+ private:
+  bool OpenPlatform(Mixer& mixer) override;
+  void ClosePlatform() override;
+  bool Show(SDL_Surface* frame) override;
+  void PaceFrame() override;
+  void RestartPacing() override;
+  void Delay(int milliseconds) override { SDL_Delay(static_cast<Uint32>(milliseconds)); }
+  void WaitForEvent(int milliseconds) override { SDL_WaitEventTimeout(nullptr, milliseconds); }
+  void OnEvent(const SDL_Event& event) override;
+  void AfterPump() override;
+  void OnKeyDown(const SDL_KeyboardEvent& key);
+  bool TimerPaces(PacingOrder order) const { return !screen_.Vsync() && pacing_ == order; }
+
+  std::optional<bool> fullscreen_;  // what the command line asks for this run; otherwise the settings say
+  int scale_;
+  PacingOrder pacing_;
+  std::string settingsFile_;
+  SettingsKeeper settings_;
+  SingleInstance lock_;
+  bool sdlUp_ = false;
+  WindowScreen screen_;
+  Pacer pacer_;
+  DecoderThread decoder_;  // decodes long clips ahead, so that the device's thread only mixes
+};
+
+bool WindowBackend::OpenPlatform(Mixer& mixer) {
+  std::string why;
+  if (!lock_.Acquire(GameInstanceName(), why)) {
+    WarnOnce("open", "cannot start: " + why);
+    return false;
+  }
+  sdlUp_ = VideoUp();
+  if (!sdlUp_) return false;
   EndAtOnceWhenTheDisplayGoes();
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
     WarnOnce("open", "cannot open the window: no display could be reached");
     return false;
   }
-  LoadSettings();
-  if (!screen_.Open(options_.scale, settings_, options_.fullscreen.value_or(settings_.fullscreen))) {
-    return false;
-  }
-  windowOpen_ = true;
-  pads_.Open();
-  closed_ = false;
-  closeTaken_ = false;
-  active_ = true;
-  keys_.Reset();
+  settings_.Load(settingsFile_);
+  const WindowSettings& kept = settings_.Settings();
+  if (!screen_.Open(scale_, kept, fullscreen_.value_or(kept.fullscreen))) return false;
   pacer_.Restart();
+  QuietAlsa();
+  if (Sound().OpenDevice(kAudioFrames)) Sound().DecodesOnItsOwnThread(decoder_.Start(mixer));
   return true;
 }
 
-// Missing: the defaults, silently. Anything wrong in it: one line, and the defaults for what could not be
-// read; the next change writes a good file.
-void WindowBackend::LoadSettings() {
-  settings_ = WindowSettings{};
-  if (options_.settingsFile.empty()) return;
-  std::string problem;
-  kit::LoadSettings(options_.settingsFile, settings_, problem);
-  if (!problem.empty()) {
-    WarnOnce("settings", "settings " + options_.settingsFile + ": " + problem +
-                             "; the defaults stand for what could not be read");
-  }
-}
-
-void WindowBackend::SaveSettings() {
-  std::string error;
-  if (!options_.settingsFile.empty() && !kit::SaveSettings(options_.settingsFile, settings_, error)) {
-    WarnOnce("settings-save", "the window's settings are not kept: " + error);
-  }
-}
-
-void WindowBackend::OpenAudio() {
-  silentStart_ = SDL_GetPerformanceCounter();
-  silentFrames_ = 0;
-  QuietAlsa();
-  audio_ = OpenMixerDevice(*mixer_, kAudioFrames);
-  if (audio_ != 0) decoding_ = decoder_.Start(*mixer_);
-}
-
-void WindowBackend::Close() {
-  if (audio_ != 0) {
-    // What still plays fades out instead of being cut: wait until the device has taken the fade and
-    // the buffer after it.
-    mixer_->StopAll();
-    const int64_t calls = mixer_->MixCalls();
-    const Uint32 start = SDL_GetTicks();
-    while (mixer_->MixCalls() < calls + 2 && SDL_GetTicks() - start < kFadeOutWaitMs) SDL_Delay(1);
-    SDL_CloseAudioDevice(audio_);
-  }
-  audio_ = 0;
+void WindowBackend::ClosePlatform() {
   // A size the player set just before leaving is still theirs.
-  if (screen_.TakeResize(true)) {
-    settings_.width = screen_.WindowedWidth();
-    settings_.height = screen_.WindowedHeight();
-    SaveSettings();
-  }
+  if (screen_.TakeResize(true)) settings_.KeepSize(screen_.WindowedWidth(), screen_.WindowedHeight());
   decoder_.Stop();
-  decoding_ = false;
-  pads_.Close();
   screen_.Close();
-  windowOpen_ = false;
   if (sdlUp_) SDL_Quit();
   sdlUp_ = false;
-  if (mixer_) mixer_->SetPaused(false);
-  mixer_ = nullptr;
-  closed_ = true;
   lock_.Release();
 }
 
-// Keeps the mixer going from the game thread, at every frame and wait: without a device, time moves on
-// by the clock; beside one, the long clips' rings are refilled here when no decoder thread could be
-// started (a ring holds half a second, a frame lasts 1/60 s).
-void WindowBackend::AdvanceSilentMixer() {
-  if (audio_ != 0 && mixer_ && !decoding_) mixer_->Refill();
-  if (audio_ != 0 || !mixer_) return;
-  const uint64_t elapsed = SDL_GetPerformanceCounter() - silentStart_;
-  const auto frames = static_cast<int64_t>(elapsed / SDL_GetPerformanceFrequency() * kMixRate +
-                                           elapsed % SDL_GetPerformanceFrequency() * kMixRate /
-                                               SDL_GetPerformanceFrequency());
-  if (frames > silentFrames_) mixer_->Advance(frames - silentFrames_);
-  silentFrames_ = frames;
+// With the timer pacing, the frame is shown as soon as it is drawn and the wait for the next deadline
+// comes at the start of the next message pump, before the keys are read: a tick's picture then reaches
+// the screen right after its own work, not a period later. The deadlines stay those of the same count.
+bool WindowBackend::Show(SDL_Surface* frame) {
+  if (!screen_.Draw(frame)) return false;
+  if (TimerPaces(PacingOrder::kWaitBeforePresent)) pacer_.WaitForFrame();
+  screen_.Present();
+  return true;
 }
 
-void WindowBackend::Handle(const SDL_Event& event) {
-  switch (event.type) {
-    case SDL_QUIT:
-      closed_ = true;
-      break;
-    case SDL_WINDOWEVENT:
-      switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          closed_ = true;
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_HIDDEN:
-        case SDL_WINDOWEVENT_MINIMIZED:
-          active_ = false;
-          break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          active_ = true;
-          break;
-        default:
-          break;
-      }
-      screen_.Handle(event.window);
-      break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      HandleKey(event.key);
-      break;
-    default:
-      pads_.Handle(event, keys_);
-      break;
-  }
+void WindowBackend::PaceFrame() {
+  if (TimerPaces(PacingOrder::kWaitInPump)) pacer_.WaitForFrame();
 }
 
-void WindowBackend::HandleKey(const SDL_KeyboardEvent& key) {
-  const int code = DirectInputCode(key.keysym.scancode);
-  if (key.type == SDL_KEYUP) {
-    keys_.KeyUp(code);
-    return;
-  }
+// The count of frames starts again from now. With the wait before the key read, this is the moment a
+// wait would have ended, so the next frame is due a whole period later; with the wait before the
+// present, the next present goes out at once.
+void WindowBackend::RestartPacing() {
+  pacer_.Restart();
+  if (TimerPaces(PacingOrder::kWaitInPump)) pacer_.WaitForFrame();
+}
+
+void WindowBackend::OnEvent(const SDL_Event& event) {
+  if (event.type == SDL_WINDOWEVENT) screen_.Handle(event.window);
+  if (event.type == SDL_KEYDOWN) OnKeyDown(event.key);
+}
+
+void WindowBackend::OnKeyDown(const SDL_KeyboardEvent& key) {
   const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
   // Alt+F4 closes the window like the close box; a window manager would do it, but there may be none.
-  if (key.keysym.scancode == SDL_SCANCODE_F4 && alt) closed_ = true;
+  if (key.keysym.scancode == SDL_SCANCODE_F4 && alt) Events().MarkClosed();
   // F11 and Alt+Enter switch between the window and the whole screen. The stage goes on as it was: the
   // pacer starts its count afresh rather than catch up the time the switch took. The keys still reach
   // the snapshot, where no screen reads them.
@@ -231,27 +165,18 @@ void WindowBackend::HandleKey(const SDL_KeyboardEvent& key) {
       key.keysym.scancode == SDL_SCANCODE_RETURN || key.keysym.scancode == SDL_SCANCODE_KP_ENTER;
   if (key.repeat == 0 && (key.keysym.scancode == SDL_SCANCODE_F11 || (enter && alt))) {
     screen_.ToggleFullscreen();
-    settings_.fullscreen = screen_.Fullscreen();
-    SaveSettings();
+    settings_.KeepFullscreen(screen_.Fullscreen());
     RestartPacing();
   }
-  keys_.KeyDown(code, key.repeat != 0);
 }
 
-void WindowBackend::HandlePending() {
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) Handle(event);
-  if (watching_) {
-    // The keyboard and the pads do not steer a watched game, but Escape (or a pad's Back) ends it.
-    unsigned char keys[256];
-    keys_.Read(keys);
-    if (keys[kKeyEscape]) closed_ = true;
-  }
+void WindowBackend::AfterPump() {
+  if (screen_.TakeResize(false)) settings_.KeepSize(screen_.WindowedWidth(), screen_.WindowedHeight());
 }
 
-int64_t WindowBackend::StartSecond() { return static_cast<int64_t>(std::time(nullptr)); }
+}  // namespace
 
-std::unique_ptr<Backend> MakeWindowBackend() { return std::make_unique<WindowBackend>(WindowOptions{}); }
+std::unique_ptr<Backend> MakeDefaultBackend() { return std::make_unique<WindowBackend>(WindowOptions{}); }
 
 void UseWindow(WindowOptions options) { UseBackend(std::make_unique<WindowBackend>(std::move(options))); }
 

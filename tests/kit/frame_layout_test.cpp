@@ -1,4 +1,4 @@
-#include "kit/layout/frame_layout.h"
+#include "kit/window/frame_layout.h"
 
 #include <gtest/gtest.h>
 

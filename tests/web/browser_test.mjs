@@ -1,16 +1,18 @@
 // Plays the web build in a real headless Chromium, served by `scripts/web.sh serve`, and looks at what a
-// player would: the canvas, the page's line, the page's sound. Run by `scripts/web.sh test`, which builds
-// the page first; YOKERO_SIM names yokero-sim, which draws the reference title frame.
+// player would: the canvas, the page's line, the page's sound. The page runs on the game's clock, so the
+// lines it hands out (Module.onScriptLine, kept as window.yokero.script) make a script that yokero-sim
+// replays to the very frame the canvas showed when the game ended. Run by `scripts/web.sh test`, which
+// builds the page first; YOKERO_SIM names yokero-sim.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { PNG } from 'pngjs';
-import { holdCalendarSecond, launchChromium, plugTestPad, readCanvas, serve, waitFor } from './page.mjs';
+import { launchChromium, pageAddress, plugTestPad, readCanvas, serve, waitFor } from './page.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -23,11 +25,6 @@ const pageErrors = [];
 before(async () => {
   server = await serve(root);
   browser = await launchChromium(puppeteer);
-  page = await browser.newPage();
-  page.on('pageerror', (error) => pageErrors.push(error.message));
-  await holdCalendarSecond(page);
-  await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
-  await page.goto(server.url);
 });
 
 after(async () => {
@@ -36,37 +33,32 @@ after(async () => {
   rmSync(work, { recursive: true, force: true });
 });
 
-// The frame yokero-sim presents third: the Screen cycle's test shows the start-up frame, the Title
-// loop's test a cleared one, and the next one the first title frame, which every later one repeats.
-function simTitleFrame() {
+async function openPage(setUp = async () => {}) {
+  const opened = await browser.newPage();
+  opened.on('pageerror', (error) => pageErrors.push(error.message));
+  await setUp(opened);
+  await opened.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+  await opened.goto(pageAddress(server));
+  return opened;
+}
+
+// Runs yokero-sim on `script` and returns the frames it presented (as PNG files) and its trace's objects.
+function simulate(name, script) {
   const sim = process.env.YOKERO_SIM;
   assert.ok(sim, 'YOKERO_SIM must name yokero-sim');
-  writeFileSync(join(work, 'title.script'), '3 -\n');
-  execFileSync(sim, [join(work, 'title.script'), '--frames', join(work, 'sim'), '--assets', join(root, 'assets')]);
-  return PNG.sync.read(readFileSync(join(work, 'sim', 'frame_000002.png')));
+  const scriptFile = join(work, `${name}.script`);
+  const frames = join(work, `${name}-frames`);
+  const trace = join(work, `${name}.jsonl`);
+  writeFileSync(scriptFile, script);
+  const run = spawnSync(sim, [scriptFile, '--frames', frames, '--trace', trace, '--assets', join(root, 'assets')],
+    { encoding: 'utf8' });
+  assert.ok(run.status === 0 || run.status === 1, `yokero-sim ended with ${run.status}: ${run.stderr}`);
+  const files = readdirSync(frames).filter((f) => f.endsWith('.png')).sort();
+  const objects = readFileSync(trace, 'utf8').trim().split('\n').map((line) => JSON.parse(line));
+  return { frames: files.map((f) => join(frames, f)), trace: objects };
 }
 
-// The player's column: where the ink in the band of rows the player walks in (y 52 to 147, away from
-// the Wanderer's corner) lies on average, left of x 400.
-function inkCentreX(image) {
-  let sum = 0;
-  let count = 0;
-  for (let y = 52; y < 148; ++y) {
-    for (let x = 0; x < 400; ++x) {
-      const i = (y * image.width + x) * 4;
-      if (image.data[i] !== 255 || image.data[i + 1] !== 255 || image.data[i + 2] !== 255) {
-        sum += x;
-        ++count;
-      }
-    }
-  }
-  return count ? sum / count : NaN;
-}
-
-test('the title frame equals the one yokero-sim draws, pixel for pixel', async () => {
-  const expected = simTitleFrame();
-  await waitFor(page, () => window.yokero.frames >= 3, 'three frames presented');
-  const shown = await readCanvas(page);
+function assertSamePixels(shown, expected, name) {
   assert.equal(shown.width, expected.width);
   assert.equal(shown.height, expected.height);
   let differing = 0;
@@ -77,52 +69,61 @@ test('the title frame equals the one yokero-sim draws, pixel for pixel', async (
     }
   }
   if (differing) {
-    writeFileSync(join(tmpdir(), 'yokero-web-title.png'), PNG.sync.write(shown));
-    writeFileSync(join(tmpdir(), 'yokero-web-title-expected.png'), PNG.sync.write(expected));
+    writeFileSync(join(tmpdir(), `yokero-web-${name}.png`), PNG.sync.write(shown));
+    writeFileSync(join(tmpdir(), `yokero-web-${name}-expected.png`), PNG.sync.write(expected));
   }
-  assert.equal(differing, 0, `${differing} pixels differ (see ${tmpdir()}/yokero-web-title*.png)`);
-});
+  assert.equal(differing, 0, `${differing} pixels differ (see ${tmpdir()}/yokero-web-${name}*.png)`);
+}
 
-test('the sound waits for the first key, then the audio context runs', async () => {
-  assert.equal(await page.evaluate(() => window.yokero.audioState), 'none');
-  await page.keyboard.press('Space');
-  await waitFor(page, () => window.yokero.audioState === 'running', 'the audio context running');
-});
+// Ends the game on `shown` with Escape and replays the page's script in yokero-sim: it presents as many
+// frames as the page did, the last one the canvas as the game left it. Returns the replay's trace.
+async function endAndReplay(shown, name) {
+  await shown.keyboard.press('Escape');
+  await waitFor(shown, () => /has ended.*Reload/.test(document.getElementById('line').textContent),
+    'the ended line');
+  const script = await shown.evaluate(() => window.yokero.script);
+  const presented = await shown.evaluate(() => window.yokero.frames);
+  assert.match(script, /^epoch \d+\n/, 'the script begins with its epoch');
+  const replay = simulate(name, script);
+  assert.equal(replay.frames.length, presented, 'yokero-sim presented as many frames as the page');
+  assertSamePixels(await readCanvas(shown), PNG.sync.read(readFileSync(replay.frames.at(-1))), name);
+  return { script, trace: replay.trace };
+}
 
-test('Space starts the stage and holding Right moves the player', async () => {
-  // Space was pressed above; after the 500 ms pause play begins.
-  await sleep(1000);
-  const before = inkCentreX(await readCanvas(page));
-  assert.ok(Math.abs(before - 100) < 10, `the player stands at x 100 (ink centred at ${before})`);
-  await page.keyboard.down('ArrowRight');
-  await sleep(1000);
-  await page.keyboard.up('ArrowRight');
-  const moved = inkCentreX(await readCanvas(page));
-  assert.ok(moved > before + 60, `the player walked right (ink centred at ${before}, then ${moved})`);
-});
+// The furthest the player got from its start (100, 100) in play, by the replay's trace.
+function furthestWalk(trace) {
+  return Math.max(0, ...trace.filter((o) => o.screen === 'play')
+    .map((o) => Math.abs(o.state.playerX - 100) + Math.abs(o.state.playerY - 100)));
+}
 
 test('the game ticks 60 times a second', async (t) => {
-  // Five seconds of play, counted beside the browser's own animation frames. A machine too busy to
+  // Five seconds of the title, counted beside the browser's own animation frames. A machine too busy to
   // paint can make the browser itself drop frames, so up to three spells are tried: a pacing fault
   // (ticks at a timer's whim, or two a frame) shows in every one of them.
+  const titlePage = await openPage();
+  await waitFor(titlePage, () => window.yokero.frames >= 3, 'the title');
   const spells = [];
-  for (let i = 0; i < 3; ++i) {
-    spells.push(await page.evaluate(async () => {
-      let animationFrames = 0;
-      let counting = true;
-      const count = () => {
-        ++animationFrames;
-        if (counting) requestAnimationFrame(count);
-      };
-      requestAnimationFrame(count);
-      const frames = window.yokero.frames;
-      const start = performance.now();
-      await new Promise((resolve) => setTimeout(resolve, 5000));
-      counting = false;
-      const seconds = (performance.now() - start) / 1000;
-      return { ticks: (window.yokero.frames - frames) / seconds, animationFrames: animationFrames / seconds };
-    }));
-    if (Math.abs(spells[i].ticks - 60) <= 1) return;
+  try {
+    for (let i = 0; i < 3; ++i) {
+      spells.push(await titlePage.evaluate(async () => {
+        let animationFrames = 0;
+        let counting = true;
+        const count = () => {
+          ++animationFrames;
+          if (counting) requestAnimationFrame(count);
+        };
+        requestAnimationFrame(count);
+        const frames = window.yokero.frames;
+        const start = performance.now();
+        await new Promise((resolve) => setTimeout(resolve, 5000));
+        counting = false;
+        const seconds = (performance.now() - start) / 1000;
+        return { ticks: (window.yokero.frames - frames) / seconds, animationFrames: animationFrames / seconds };
+      }));
+      if (Math.abs(spells[i].ticks - 60) <= 1) return;
+    }
+  } finally {
+    await titlePage.close();
   }
   const said = spells.map((s) => `${s.ticks.toFixed(2)} (the browser's frames: ${s.animationFrames.toFixed(2)})`);
   // A browser that painted fewer than 59 frames a second in every spell cannot show the rate; a game that
@@ -132,6 +133,26 @@ test('the game ticks 60 times a second', async (t) => {
     return;
   }
   assert.fail(`ticks a second in three spells of 5 s: ${said.join(', ')}`);
+});
+
+test('the title frame equals the one yokero-sim draws, pixel for pixel', async () => {
+  page = await openPage();
+  // The frame yokero-sim presents third: the Screen cycle's test shows the start-up frame, the Title
+  // loop's test a cleared one, and the next one the first title frame, which every later one repeats.
+  const expected = PNG.sync.read(readFileSync(simulate('title', '3 -\n').frames[2]));
+  await waitFor(page, () => window.yokero.frames >= 3, 'three frames presented');
+  assertSamePixels(await readCanvas(page), expected, 'title');
+});
+
+test('the sound waits for the first key, then the audio context runs', async () => {
+  assert.equal(await page.evaluate(() => window.yokero.audioState), 'none');
+  await page.keyboard.press('Space');
+  await waitFor(page, () => window.yokero.audioState === 'running', 'the audio context running');
+  // Space started the stage; after the 500 ms pause the player walks down for a second.
+  await sleep(1000);
+  await page.keyboard.down('ArrowDown');
+  await sleep(1000);
+  await page.keyboard.up('ArrowDown');
 });
 
 test('another tab in front holds the game and silences it until the page is back', async () => {
@@ -162,37 +183,31 @@ test('another tab in front holds the game and silences it until the page is back
   await waitFor(page, () => window.soundLevel() > 0.01, 'the music again');
 });
 
-test('Escape ends the game and the page says how to play again', async () => {
-  await page.keyboard.press('Escape');
-  await waitFor(page, () => /has ended.*Reload/.test(document.getElementById('line').textContent),
-    'the ended line');
+test('Escape ends the game, and yokero-sim replays the page\'s lines to its last frame', async () => {
+  const { script, trace } = await endAndReplay(page, 'keys');
   const frames = await page.evaluate(() => window.yokero.frames);
   await sleep(300);
   assert.equal(await page.evaluate(() => window.yokero.frames), frames, 'no frame after the end');
+  assert.match(script, /^inactive \d+$/m, 'the hidden page is an inactive spell of the script');
+  assert.ok(furthestWalk(trace) >= 100, `the player walked down (${furthestWalk(trace)} px)`);
+  assert.equal(trace.at(-1).exit, 1, 'the game ended by Escape');
 });
 
-test('a pad starts the stage and its D-pad moves the player', async () => {
-  const padPage = await browser.newPage();
-  padPage.on('pageerror', (error) => pageErrors.push(error.message));
-  await holdCalendarSecond(padPage);
-  await plugTestPad(padPage);
-  await padPage.goto(server.url);
+test('a pad starts the stage and its D-pad moves the player, as the same keys', async () => {
+  const padPage = await openPage(plugTestPad);
   await waitFor(padPage, () => window.yokero.frames >= 3, 'the title');
-  const title = await readCanvas(padPage);
   const press = (button, down) => padPage.evaluate((b, d) => window.testPad.press(b, d), button, down);
   await press(0, true);  // south: Space
   await sleep(200);
   await press(0, false);
   await sleep(1000);
-  const stage = await readCanvas(padPage);
-  assert.ok(!stage.data.equals(title.data), 'the south button left the title');
-  const before = inkCentreX(stage);
-  assert.ok(Math.abs(before - 100) < 10, `the player stands at x 100 (ink centred at ${before})`);
   await press(15, true);  // D-pad right
   await sleep(1000);
   await press(15, false);
-  const moved = inkCentreX(await readCanvas(padPage));
-  assert.ok(moved > before + 60, `the player walked right (ink centred at ${before}, then ${moved})`);
+  const { script, trace } = await endAndReplay(padPage, 'pad');
+  assert.match(script, /^\d+ space$/m, 'the south button reads as Space');
+  assert.match(script, /^\d+ right$/m, 'the D-pad reads as the arrow key');
+  assert.ok(furthestWalk(trace) >= 100, `the player walked right (${furthestWalk(trace)} px)`);
   await padPage.close();
 });
 

@@ -40,13 +40,16 @@ export function serve(root) {
   });
 }
 
-// The dice read the calendar second. Holding the page's clock in 1767225601, whose roll is the Wanderer's
-// standing row, keeps it in its corner, so nothing but the player moves in the first half minute of play
-// and a run does not depend on when it happens.
-export function holdCalendarSecond(page) {
-  return page.evaluateOnNewDocument(() => {
-    Date.now = () => 1767225601500;
-  });
+// The start-up second every page of the tests and the bench gets (?epoch=): the dice read it plus the
+// game's clock. From it the Wanderer's rolls keep it well away from the player's corner, and from the
+// player walking down or right from there, through the first ten seconds of play whenever the game is
+// started in its first five, so that no defeat comes in between; and a run does not depend on when it
+// happens.
+export const testEpoch = 1767225843;
+
+// The page's address with a start-up second.
+export function pageAddress(server, epoch = testEpoch) {
+  return `${server.url}?epoch=${epoch}`;
 }
 
 // Headless Chromium has no pad to offer, so the page is given one: a standard-mapping pad, as the

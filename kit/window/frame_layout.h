@@ -1,12 +1,11 @@
-// How the 640 x 480 frame fills a window or a screen of any size. Plain arithmetic on the drawable size,
-// with nothing of SDL in it, so every place that shows the frame (the desktop window, a web page) can lay
-// it out the same way.
+// How the 640 x 480 frame fills the desktop window, or a whole screen, of any size: plain arithmetic on
+// the drawable size, with nothing of SDL in it, so that it is tested without a display. (The page lays
+// out its canvas in the page itself, web/index.html.)
 #pragma once
 
-namespace kit {
+#include "kit/backend.h"
 
-constexpr int kFrameWidth = 640;
-constexpr int kFrameHeight = 480;
+namespace kit {
 
 enum class ScaleMode {
   kWhole,  // every frame pixel becomes scale x scale output pixels (nearest neighbour)

@@ -1,0 +1,52 @@
+// The one event pump of the SDL backends, the desktop window's and the page's: the close, whether the
+// game is active, the keys and the pads. What only one backend handles (F11 and Alt+Enter on the
+// desktop, a window's size, the first key that lets the page's sound start) goes to its hook, which sees
+// every event before the pump does.
+//
+// Active means shown and focused. A window minimised, hidden or without the focus is inactive, and so is
+// a page whose tab is behind another or whose browser window has lost the focus (SDL reports both as a
+// window's events). The game starts active; while it is inactive the kit holds it.
+#pragma once
+
+#include <SDL_events.h>
+
+#include <functional>
+
+#include "kit/input/gamepads.h"
+#include "kit/input/key_latch.h"
+
+namespace kit {
+
+class EventPump {
+ public:
+  using Hook = std::function<void(const SDL_Event&)>;
+
+  explicit EventPump(Hook hook = {}) : hook_(std::move(hook)) {}
+
+  // A new window: open, active, no key held; pads plugged in now or later are taken.
+  void Open();
+  void Close();
+
+  // Handles every event that waits.
+  void Poll();
+  void Handle(const SDL_Event& event);
+
+  bool Closed() const { return closed_; }
+  bool Active() const { return shown_ && focused_; }
+  // The close box by another way (Alt+F4, Escape while a script is watched).
+  void MarkClosed() { closed_ = true; }
+  // Fills the Key snapshot and starts a new "since the previous read" period.
+  void ReadKeys(unsigned char keys[256]) { keys_.Read(keys); }
+
+ private:
+  void HandleWindow(const SDL_WindowEvent& window);
+
+  Hook hook_;
+  KeyLatch keys_;
+  Gamepads pads_;
+  bool closed_ = false;
+  bool shown_ = true;
+  bool focused_ = true;
+};
+
+}  // namespace kit

@@ -1,0 +1,206 @@
+#include "kit/sdl/sdl_backend.h"
+
+#include <algorithm>
+
+#include "kit/kit.h"
+#include "kit/sound/mixer.h"
+
+namespace kit {
+namespace {
+
+// How often a waiting play looks at the clock and the events, and an inactive window at its events.
+constexpr int kVoicePollMs = 5;
+constexpr int kInactivePollMs = 50;
+
+}  // namespace
+
+SdlBackend::SdlBackend(int64_t epoch, std::optional<std::vector<ScriptLine>> watch, LineHook onLine)
+    : clock_(epoch, watch.value_or(std::vector<ScriptLine>{}), !watch.has_value()),
+      onLine_(std::move(onLine)),
+      watching_(watch.has_value()),
+      events_([this](const SDL_Event& event) { OnEvent(event); }) {}
+
+int SdlBackend::Open(Mixer& mixer) {
+  mixer_ = &mixer;
+  sound_.Start(mixer);
+  closeTaken_ = false;
+  if (!OpenPlatform(mixer)) {
+    Close();
+    return -1;
+  }
+  events_.Open();
+  open_ = true;
+  clock_.Start(mixer, [this](int64_t ticks, bool inactive) {
+    if (watching_ && inactive) HoldWatchedSpell(ticks);
+  });
+  return 0;
+}
+
+void SdlBackend::Close() {
+  sound_.Close([this](int milliseconds) { Delay(milliseconds); });
+  events_.Close();
+  ClosePlatform();
+  if (mixer_) mixer_->SetPaused(false);
+  mixer_ = nullptr;
+  open_ = false;
+}
+
+void SdlBackend::Emit(const ScriptLine& line) {
+  if (onLine_) onLine_(line);
+}
+
+// The close becomes a line when the clock is next asked about it: measured from the last read on the
+// clock, `sinceNow` ticks of a wait in progress included. A close first seen by a read counts right
+// after it.
+void SdlBackend::TakeClose(int64_t sinceNow) {
+  if (watching_ || !events_.Closed() || closeTaken_) return;
+  closeTaken_ = true;
+  const ScriptLine line = clock_.CloseLine(sinceNow);
+  Emit(line);
+  clock_.Take(line);
+}
+
+void SdlBackend::HandleEvents() {
+  events_.Poll();
+  if (watching_) {
+    // The keyboard and the pads do not steer a watched game, but Escape (or a pad's Back) ends it.
+    unsigned char keys[256];
+    events_.ReadKeys(keys);
+    if (keys[kKeyEscape]) events_.MarkClosed();
+  }
+}
+
+// Holds the game while the window is inactive: waits on events without spinning, keeps the sound paused
+// and still honours the close box. Pacing then starts afresh, without catching up the lost frames.
+void SdlBackend::HoldWhileInactive() {
+  if (watching_ || events_.Active() || events_.Closed()) return;
+  const uint64_t from = SDL_GetPerformanceCounter();
+  const bool wasPaused = mixer_->Paused();
+  sound_.Feed();
+  mixer_->SetPaused(true);
+  while (!events_.Active() && !events_.Closed()) {
+    WaitForEvent(kInactivePollMs);
+    events_.Poll();
+  }
+  // Time spent inactive passes while paused, so the clock-pulled mixer does not skip ahead afterwards.
+  sound_.Feed();
+  mixer_->SetPaused(wasPaused);
+  RestartPacing();
+  // The spell, in whole milliseconds: the clock holds it at the next pump or read.
+  ScriptLine line;
+  line.kind = ScriptLine::Kind::Inactive;
+  line.milliseconds =
+      static_cast<int64_t>((SDL_GetPerformanceCounter() - from) * 1000 / SDL_GetPerformanceFrequency());
+  Emit(line);
+  clock_.Take(line);
+}
+
+// A watched script's inactive spell: the game and its sound stand still for that long.
+void SdlBackend::HoldWatchedSpell(int64_t ticks) {
+  sound_.Feed();
+  mixer_->SetPaused(true);
+  WaitReal(ticks);
+  sound_.Feed();
+  mixer_->SetPaused(false);
+  RestartPacing();
+}
+
+// Lets `ticks` of the game's time pass in real time, handling events meanwhile; time the window spends
+// inactive does not count. Returns how much passed: less when the window was closed first.
+int64_t SdlBackend::WaitReal(int64_t ticks) {
+  const uint64_t frequency = SDL_GetPerformanceFrequency();
+  uint64_t counted = 0;
+  int64_t passed = 0;
+  uint64_t last = SDL_GetPerformanceCounter();
+  while (Usable() && passed < ticks) {
+    sound_.Feed();
+    const int64_t leftMs = std::min(ticks - passed, kTicksPerSecond) * 1000 / kTicksPerSecond + 1;
+    WaitForEvent(static_cast<int>(std::min<int64_t>(leftMs, kVoicePollMs)));
+    HandleEvents();
+    const uint64_t now = SDL_GetPerformanceCounter();
+    counted += now - last;
+    passed = static_cast<int64_t>(counted / frequency * kTicksPerSecond +
+                                  counted % frequency * kTicksPerSecond / frequency);
+    HoldWhileInactive();
+    last = SDL_GetPerformanceCounter();
+  }
+  return std::min(passed, ticks);
+}
+
+int SdlBackend::Present(SDL_Surface* frame) {
+  TakeClose(0);
+  if (!Usable() || !frame || clock_.Present() != 0) return -1;
+  sound_.Feed();
+  return Show(frame) ? 0 : -1;
+}
+
+// A spell seen here is held by the clock at once, so it counts before the next read; a close seen here
+// is measured before that.
+int SdlBackend::Pump() {
+  if (!open_) return -1;
+  if (!events_.Closed()) {
+    PaceFrame();
+    sound_.Feed();
+    HandleEvents();
+    HoldWhileInactive();
+    AfterPump();
+  }
+  if (watching_ && events_.Closed()) return -1;
+  TakeClose(0);
+  return clock_.Pump() != 0 || events_.Closed() ? -1 : 0;
+}
+
+int SdlBackend::ReadKeys(unsigned char keys[256]) {
+  if (!open_ || (watching_ && events_.Closed())) return -1;
+  if (!events_.Closed()) {
+    HandleEvents();
+    HoldWhileInactive();
+  }
+  if (watching_) return events_.Closed() ? -1 : clock_.Read(keys);
+  events_.ReadKeys(keys);
+  if (clock_.Read(keys) != 0) return -1;
+  ScriptLine line;
+  line.frames = 1;
+  for (int code = 0; code < 256; ++code) {
+    if (keys[code]) line.keys.push_back(code);
+  }
+  Emit(line);
+  TakeClose(0);
+  return 0;
+}
+
+// Draws, plays and reads pass here first. Time that went by since the last call reaches the
+// clock-pulled mixer before a new voice starts, or the new voice would lose it from its length. A spell
+// seen here is held by the clock at the next pump or read, and a close is measured at the next question
+// to the clock.
+void SdlBackend::Update() {
+  if (!Usable()) return;
+  sound_.Feed();
+  HandleEvents();
+  HoldWhileInactive();
+}
+
+// A close that comes during the sleep is seen at the pump after the next present, and measured there.
+void SdlBackend::Sleep(int milliseconds) {
+  TakeClose(0);
+  if (milliseconds > 0 && !events_.Closed()) Delay(milliseconds);
+  if (!watching_ || !events_.Closed()) clock_.Sleep(milliseconds);
+}
+
+// A waiting play lasts what is left of its clip on the game's clock, whatever the device did; a close
+// during it is measured where it came, at most the clip's length on. A watched script's close ends it
+// at the script's time.
+void SdlBackend::WaitForVoice(Mixer& mixer, int64_t voice) {
+  TakeClose(0);
+  if (!Usable()) {
+    if (!watching_) clock_.WaitForVoice(mixer, voice);
+    return;
+  }
+  int64_t ticks = mixer.VoiceRemaining(voice);
+  if (ticks < 0) ticks = kNever;
+  const int64_t passed = WaitReal(std::min(ticks, clock_.UntilClose()));
+  TakeClose(passed);
+  if (!watching_ || !events_.Closed()) clock_.WaitForVoice(mixer, voice);
+}
+
+}  // namespace kit

@@ -1,0 +1,87 @@
+// What the desktop window and the page share as backends. The game's time is the script clock's
+// (kit/clock/script_clock.h), as in yokero-sim: what happens (a key snapshot read, an inactive spell,
+// the close) becomes a line of a script, and only those lines and the game's own waits move the clock.
+// The dice, IsClipPlaying and the waits follow that clock, so a game replays exactly from its lines;
+// real time only paces it. Watching a script, its lines move the clock and the game follows them at
+// real speed. Events come through the one pump (kit/sdl/event_pump.h), the sound goes out through
+// kit/sdl/sound_output.h, and an inactive window holds the game here.
+//
+// A platform adds where the frame goes, how frames are paced and how real time is waited for.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "kit/backend.h"
+#include "kit/clock/script_clock.h"
+#include "kit/sdl/event_pump.h"
+#include "kit/sdl/sound_output.h"
+
+namespace kit {
+
+class SdlBackend : public Backend {
+ public:
+  using LineHook = std::function<void(const ScriptLine&)>;
+
+  // `epoch`: the calendar second at the game's time 0. `watch`: a script to watch instead of a player.
+  // `onLine`: each line of the game as soon as it happens (not while watching).
+  SdlBackend(int64_t epoch, std::optional<std::vector<ScriptLine>> watch, LineHook onLine);
+
+  int Open(Mixer& mixer) final;
+  void Close() final;
+  int Present(SDL_Surface* frame) final;
+  int Pump() final;
+  int ReadKeys(unsigned char keys[256]) final;
+  void Update() final;
+  void Sleep(int milliseconds) final;
+  int64_t CalendarSeconds() final { return clock_.CalendarSeconds(); }
+  void WaitForVoice(Mixer& mixer, int64_t voice) final;
+
+ protected:
+  // SDL up, the window or the canvas open, the pacing started, and the sound where it may start now.
+  // False after one line on stderr; Close follows.
+  virtual bool OpenPlatform(Mixer& mixer) = 0;
+  // Everything OpenPlatform opened, SDL last, after the sound has faded out; more than once is harmless.
+  virtual void ClosePlatform() = 0;
+  // Puts the frame on the screen. False when it cannot.
+  virtual bool Show(SDL_Surface* frame) = 0;
+  // Returns when the next frame is due; called as each message pump begins.
+  virtual void PaceFrame() = 0;
+  // Counts frames afresh from now, without catching up the time a hold or a switch took.
+  virtual void RestartPacing() = 0;
+  // Hands the platform `milliseconds` of real time; WaitForEvent returns early when an event comes.
+  virtual void Delay(int milliseconds) = 0;
+  virtual void WaitForEvent(int milliseconds) = 0;
+  // What only this platform handles: sees every event before the pump does.
+  virtual void OnEvent(const SDL_Event&) {}
+  // After the events of a message pump have been handled, while the window is open.
+  virtual void AfterPump() {}
+
+  EventPump& Events() { return events_; }
+  SoundOutput& Sound() { return sound_; }
+  bool Watching() const { return watching_; }
+
+ private:
+  void HandleEvents();
+  void HoldWhileInactive();
+  void HoldWatchedSpell(int64_t ticks);
+  int64_t WaitReal(int64_t ticks);
+  void Emit(const ScriptLine& line);
+  void TakeClose(int64_t sinceNow);
+  bool Usable() const { return open_ && !events_.Closed(); }
+
+  ScriptClock clock_;
+  LineHook onLine_;
+  bool watching_;
+  bool open_ = false;
+  bool closeTaken_ = false;  // the close is a line of the clock's
+  EventPump events_;
+  SoundOutput sound_;
+  Mixer* mixer_ = nullptr;
+};
+
+}  // namespace kit

@@ -1,0 +1,37 @@
+#include "kit/window/settings_keeper.h"
+
+#include "kit/warn.h"
+
+namespace kit {
+
+void SettingsKeeper::Load(const std::string& path) {
+  path_ = path;
+  settings_ = WindowSettings{};
+  if (path_.empty()) return;
+  std::string problem;
+  LoadSettings(path_, settings_, problem);
+  if (!problem.empty()) {
+    WarnOnce("settings",
+             "settings " + path_ + ": " + problem + "; the defaults stand for what could not be read");
+  }
+}
+
+void SettingsKeeper::KeepSize(int width, int height) {
+  settings_.width = width;
+  settings_.height = height;
+  Save();
+}
+
+void SettingsKeeper::KeepFullscreen(bool fullscreen) {
+  settings_.fullscreen = fullscreen;
+  Save();
+}
+
+void SettingsKeeper::Save() {
+  std::string error;
+  if (!path_.empty() && !SaveSettings(path_, settings_, error)) {
+    WarnOnce("settings-save", "the window's settings are not kept: " + error);
+  }
+}
+
+}  // namespace kit

@@ -10,10 +10,22 @@
 
 namespace kit {
 
+// The kit operations a trace lists, by the names OpName gives them.
+enum class KitOp {
+  DrawPicture,
+  DrawLabel,
+  PlaySoundClip,
+  StopSoundClip,
+  PlaySoundFileOnce,
+  Sleep,
+  ClearFrame,
+  KitEnd
+};
+const char* OpName(KitOp op);
+
 using CallArgument = std::variant<int64_t, std::string>;
 struct KitCall {
-  std::string op;  // "DrawPicture", "DrawLabel", "PlaySoundClip", "StopSoundClip", "PlaySoundFileOnce",
-                   // "Sleep", "ClearFrame", "KitEnd"
+  KitOp op;
   std::vector<CallArgument> args;
 };
 using CallObserver = std::function<void(const KitCall&)>;

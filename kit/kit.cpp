@@ -45,7 +45,7 @@ Kit& K() {
   return kit;
 }
 
-void Note(const char* op, std::vector<CallArgument> args = {}) {
+void Note(KitOp op, std::vector<CallArgument> args = {}) {
   if (K().observer) K().observer(KitCall{op, std::move(args)});
 }
 
@@ -120,7 +120,7 @@ int KitInit() {
 
 int KitEnd() {
   auto& k = K();
-  kit::Note("KitEnd");
+  kit::Note(kit::KitOp::KitEnd);
   if (!k.open) return -1;
   k.backend->Close();
   k.backend.reset();
@@ -153,7 +153,7 @@ int LoadPicture(const char* path, int) {
 }
 
 int DrawPicture(int x, int y, int handle, int transparent) {
-  kit::Note("DrawPicture", {int64_t{x}, int64_t{y}, int64_t{handle}});
+  kit::Note(kit::KitOp::DrawPicture, {int64_t{x}, int64_t{y}, int64_t{handle}});
   if (!kit::ValidPicture(handle)) return -1;
   auto& k = K();
   k.backend->Update();
@@ -175,7 +175,7 @@ int SetBackgroundColour(int red, int green, int blue) {
 int SelectDrawTarget(int target) { return K().open && target == kBackBuffer ? 0 : -1; }
 
 int ClearFrame() {
-  kit::Note("ClearFrame");
+  kit::Note(kit::KitOp::ClearFrame);
   auto& k = K();
   if (!k.open) return -1;
   if (k.drawing) SDL_FillRect(k.frame, nullptr, k.background);
@@ -195,7 +195,7 @@ int PumpMessages() {
 }
 
 int DrawLabel(int x, int y, const char* text, uint32_t colour, uint32_t) {
-  kit::Note("DrawLabel", {int64_t{x}, int64_t{y}, std::string(text ? text : ""), int64_t{colour}});
+  kit::Note(kit::KitOp::DrawLabel, {int64_t{x}, int64_t{y}, std::string(text ? text : ""), int64_t{colour}});
   auto& k = K();
   if (!k.open || !text) return -1;
   k.backend->Update();
@@ -228,7 +228,7 @@ int LoadSoundClip(const char* path, int voices, int) {
 }
 
 int PlaySoundClip(int handle, int mode, int) {
-  kit::Note("PlaySoundClip", {int64_t{handle}, int64_t{mode}});
+  kit::Note(kit::KitOp::PlaySoundClip, {int64_t{handle}, int64_t{mode}});
   if (!kit::ValidClip(handle)) return -1;
   return kit::PlayClip(K().clips[handle], mode);
 }
@@ -239,14 +239,14 @@ int IsClipPlaying(int handle) {
 }
 
 int StopSoundClip(int handle) {
-  kit::Note("StopSoundClip", {int64_t{handle}});
+  kit::Note(kit::KitOp::StopSoundClip, {int64_t{handle}});
   if (!kit::ValidClip(handle)) return -1;
   K().mixer.Stop(K().clips[handle]);
   return 0;
 }
 
 int PlaySoundFileOnce(const char* path, int mode) {
-  kit::Note("PlaySoundFileOnce", {std::string(path ? path : ""), int64_t{mode}});
+  kit::Note(kit::KitOp::PlaySoundFileOnce, {std::string(path ? path : ""), int64_t{mode}});
   auto& k = K();
   if (!k.open || !path) return -1;
   std::string why;
@@ -269,7 +269,7 @@ int PlaySoundFileOnce(const char* path, int mode) {
 }
 
 void Sleep(int milliseconds) {
-  kit::Note("Sleep", {int64_t{milliseconds}});
+  kit::Note(kit::KitOp::Sleep, {int64_t{milliseconds}});
   auto& k = K();
   if (milliseconds <= 0) return;
   if (k.open) {

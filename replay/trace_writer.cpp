@@ -119,45 +119,56 @@ void TraceWriter::WritePending(const std::vector<int>& keys) {
 }
 
 void TraceWriter::OnCall(const kit::KitCall& call) {
-  if (call.op == "ClearFrame" && inProtocol_) return;  // the Frame protocol's own clear
-  std::string json = "[" + JsonString(call.op);
+  if (call.op == kit::KitOp::ClearFrame && inProtocol_) return;  // the Frame protocol's own clear
+  std::string json = "[" + JsonString(kit::OpName(call.op));
   auto number = [&json](int64_t v) { json += "," + std::to_string(v); };
-  if (call.op == "DrawPicture") {
-    number(Int(call, 0));
-    number(Int(call, 1));
-    int64_t slot = Int(call, 2);
-    for (size_t i = 0; tablesKnown_ && i < pictures_.size(); ++i) {
-      if (pictures_[i] >= 0 && pictures_[i] == slot) {
-        slot = static_cast<int64_t>(i);
-        break;
-      }
-    }
-    number(slot);
-  } else if (call.op == "DrawLabel") {
-    number(Int(call, 0));
-    number(Int(call, 1));
-    json += "," + JsonString(Text(call, 2));
-    number(Int(call, 3));
-  } else if (call.op == "PlaySoundClip" || call.op == "StopSoundClip") {
-    const int64_t handle = Int(call, 0);
-    std::string name;
-    for (int i = 0; tablesKnown_ && i < kSoundCount; ++i) {
-      if (ClipHandle(sounds_, i) >= 0 && ClipHandle(sounds_, i) == handle) name = ClipName(i);
-    }
-    if (name.empty()) {
-      number(handle);
-    } else {
-      json += "," + JsonString(name);
-    }
-    if (call.op == "PlaySoundClip") number(Int(call, 1));
-  } else if (call.op == "PlaySoundFileOnce") {
-    json += "," + JsonString(Text(call, 0));
-    number(Int(call, 1));
-  } else if (call.op == "Sleep") {
-    number(Int(call, 0));
+  switch (call.op) {
+    case kit::KitOp::DrawPicture:
+      number(Int(call, 0));
+      number(Int(call, 1));
+      number(PictureSlot(Int(call, 2)));
+      break;
+    case kit::KitOp::DrawLabel:
+      number(Int(call, 0));
+      number(Int(call, 1));
+      json += "," + JsonString(Text(call, 2));
+      number(Int(call, 3));
+      break;
+    case kit::KitOp::PlaySoundClip:
+    case kit::KitOp::StopSoundClip:
+      json += "," + ClipJson(Int(call, 0));
+      if (call.op == kit::KitOp::PlaySoundClip) number(Int(call, 1));
+      break;
+    case kit::KitOp::PlaySoundFileOnce:
+      json += "," + JsonString(Text(call, 0));
+      number(Int(call, 1));
+      break;
+    case kit::KitOp::Sleep:
+      number(Int(call, 0));
+      break;
+    case kit::KitOp::ClearFrame:
+    case kit::KitOp::KitEnd:
+      break;
   }
   json += ']';
   calls_.push_back(std::move(json));
+}
+
+// A picture handle as its Picture table slot, or as it is when the table does not hold it.
+int64_t TraceWriter::PictureSlot(int64_t handle) const {
+  for (size_t i = 0; tablesKnown_ && i < pictures_.size(); ++i) {
+    if (pictures_[i] >= 0 && pictures_[i] == handle) return static_cast<int64_t>(i);
+  }
+  return handle;
+}
+
+// A clip handle as its clip's name, or as its number when the table does not hold it.
+std::string TraceWriter::ClipJson(int64_t handle) const {
+  std::string name;
+  for (int i = 0; tablesKnown_ && i < kSoundCount; ++i) {
+    if (ClipHandle(sounds_, i) >= 0 && ClipHandle(sounds_, i) == handle) name = ClipName(i);
+  }
+  return name.empty() ? std::to_string(handle) : JsonString(name);
 }
 
 void TraceWriter::AppendCalls(std::string& line) {

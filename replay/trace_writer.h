@@ -38,6 +38,8 @@ class TraceWriter final : public GameObserver {
 
  private:
   void WritePending(const std::vector<int>& keys);
+  int64_t PictureSlot(int64_t handle) const;
+  std::string ClipJson(int64_t handle) const;
   void AppendCalls(std::string& line);
 
   std::ostream& out_;

@@ -32,7 +32,7 @@ TEST_P(DefeatScenarioTest, StopsTheMusicOfTheClockItSees) {
   std::vector<int64_t> stoppedHandles;
   for (const CallRecord& call : run.calls) {
     if (call.frame != defeatTick) continue;
-    const std::string& op = call.call.op;
+    const std::string op = kit::OpName(call.call.op);
     if (op == "ClearFrame" || op == "StopSoundClip" || op == "PlaySoundFileOnce") ops.push_back(op);
     if (op == "StopSoundClip") stoppedHandles.push_back(std::get<int64_t>(call.call.args[0]));
     if (op == "PlaySoundFileOnce") {

@@ -50,8 +50,8 @@ TEST(EndingTest, LinesAndPictureByEndingTick) {
     int lines = 0;
     int64_t pictureY = 1;
     for (const kit::KitCall& call : recorder.calls) {
-      if (call.op == "DrawPicture") pictureY = std::get<int64_t>(call.args[1]);
-      if (call.op != "DrawLabel") continue;
+      if (call.op == kit::KitOp::DrawPicture) pictureY = std::get<int64_t>(call.args[1]);
+      if (call.op != kit::KitOp::DrawLabel) continue;
       ++lines;
       EXPECT_EQ(std::get<int64_t>(call.args[0]), 10);
       EXPECT_EQ(std::get<int64_t>(call.args[1]), 150 + 50 * lines);

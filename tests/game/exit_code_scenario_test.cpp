@@ -35,9 +35,9 @@ TEST_P(ExitCodeTest, EndsWithItsCodeAfterKitEnd) {
   const RunRecord run = RunHeadless(kScenarioEpoch, c.script());
   EXPECT_EQ(run.exitCode, c.code);
   ASSERT_FALSE(run.calls.empty());
-  EXPECT_EQ(run.calls.back().call.op, "KitEnd");
+  EXPECT_EQ(run.calls.back().call.op, kit::KitOp::KitEnd);
   int kitEnds = 0;
-  for (const CallRecord& call : run.calls) kitEnds += call.call.op == "KitEnd";
+  for (const CallRecord& call : run.calls) kitEnds += call.call.op == kit::KitOp::KitEnd;
   EXPECT_EQ(kitEnds, 1);
   EXPECT_EQ(run.frames.back().screen, c.lastFrame);
 }

@@ -44,7 +44,7 @@ class FullStageTest : public testing::Test {
     }
     std::map<int, std::vector<kit::KitCall>> byTick;
     for (const CallRecord& c : run->calls) {
-      if (c.frame >= 0 && tickOfFrame[c.frame] > 0 && c.call.op == op)
+      if (c.frame >= 0 && tickOfFrame[c.frame] > 0 && kit::OpName(c.call.op) == op)
         byTick[tickOfFrame[c.frame]].push_back(c.call);
     }
     return byTick;
@@ -140,7 +140,8 @@ TEST_F(FullStageTest, GoalRunsTheEndingSequenceInsideTheGoalTick) {
   const int goal = *run->FrameOf(Screen::Play, kGoalTick);
   std::vector<std::string> ops;
   for (const CallRecord& c : run->calls) {
-    if (c.frame == goal && c.call.op != "DrawPicture" && c.call.op != "DrawLabel") ops.push_back(c.call.op);
+    const std::string op = kit::OpName(c.call.op);
+    if (c.frame == goal && op != "DrawPicture" && op != "DrawLabel") ops.push_back(op);
   }
   const bool jingle = run->sounds.clearJingle >= 0;
   std::vector<std::string> expected = {"ClearFrame", "StopSoundClip"};
@@ -163,7 +164,7 @@ TEST(FullStageEscapeTest, EscapeOnTheEndingScreenEndsWithCodeOne) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.TickCount(Screen::Ending), 6);
   ASSERT_FALSE(run.calls.empty());
-  EXPECT_EQ(run.calls.back().call.op, "KitEnd");
+  EXPECT_EQ(run.calls.back().call.op, kit::KitOp::KitEnd);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ int RunRecord::TickCount(Screen screen, int game) const {
 std::vector<kit::KitCall> RunRecord::CallsIn(int frame, const std::string& op) const {
   std::vector<kit::KitCall> found;
   for (const CallRecord& c : calls) {
-    if (c.frame == frame && c.call.op == op) found.push_back(c.call);
+    if (c.frame == frame && kit::OpName(c.call.op) == op) found.push_back(c.call);
   }
   return found;
 }

@@ -46,7 +46,7 @@ class CallRecorder {
   std::vector<DrawnPicture> TakePictures() {
     std::vector<DrawnPicture> drawn;
     for (const kit::KitCall& call : calls) {
-      if (call.op != "DrawPicture") continue;
+      if (call.op != kit::KitOp::DrawPicture) continue;
       drawn.push_back({std::get<int64_t>(call.args[0]), std::get<int64_t>(call.args[1]),
                        std::get<int64_t>(call.args[2]) - kHandleBase});
     }

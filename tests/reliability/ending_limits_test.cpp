@@ -38,7 +38,7 @@ TEST(EndingLimits, CountersHoldAtTheirLimitsTickAfterTick) {
       EXPECT_LE(s.endingPictureY, previousY);  // a wrap round would bring the picture back down
       previousY = s.endingPictureY;
       int lines = 0;
-      for (const kit::KitCall& call : recorder.calls) lines += call.op == "DrawLabel";
+      for (const kit::KitCall& call : recorder.calls) lines += call.op == kit::KitOp::DrawLabel;
       const auto drawn = recorder.TakePictures();
       ASSERT_EQ(drawn.size(), 1u);
       EXPECT_LT(drawn[0].y, -480);  // the 480-pixel picture is wholly above the window

@@ -31,7 +31,7 @@ class TraceWriterTest : public testing::Test {
   }
   void Evaluate(bool passed, std::vector<int> down = {}) {
     writer_.OnFrameProtocol(Screen::Play, GameState{});
-    writer_.OnCall({"ClearFrame", {}});  // inside the protocol: not listed
+    writer_.OnCall({kit::KitOp::ClearFrame, {}});  // inside the protocol: not listed
     KeySnapshot keys{};
     for (int code : down) keys[static_cast<size_t>(code)] = 1;
     writer_.OnFrameProtocolDone(passed, keys);
@@ -58,17 +58,18 @@ TEST_F(TraceWriterTest, WritesKeysAscendingForAPassedEvaluationAndNoneForAFailed
 
 TEST_F(TraceWriterTest, ListsTheCallsSinceThePreviousObjectBySlotAndClipName) {
   Evaluate(true);
-  writer_.OnCall({"DrawPicture", {int64_t{10}, int64_t{-20}, int64_t{103}}});
-  writer_.OnCall({"DrawPicture", {int64_t{0}, int64_t{0}, int64_t{-1}}});  // a failed load stays -1
-  writer_.OnCall({"DrawLabel", {int64_t{10}, int64_t{200}, std::string("あ\"\\\n"), int64_t{0xFF000000}}});
-  writer_.OnCall({"ClearFrame", {}});  // outside the protocol, as a defeat clears
-  writer_.OnCall({"StopSoundClip", {int64_t{7}}});
-  writer_.OnCall({"PlaySoundClip", {int64_t{3}, int64_t{0}}});
-  writer_.OnCall({"PlaySoundClip", {int64_t{-1}, int64_t{3}}});
-  writer_.OnCall({"PlaySoundFileOnce", {std::string("音楽/se.ogg"), int64_t{0}}});
-  writer_.OnCall({"Sleep", {int64_t{1000}}});
+  writer_.OnCall({kit::KitOp::DrawPicture, {int64_t{10}, int64_t{-20}, int64_t{103}}});
+  writer_.OnCall({kit::KitOp::DrawPicture, {int64_t{0}, int64_t{0}, int64_t{-1}}});  // a failed load stays -1
+  writer_.OnCall(
+      {kit::KitOp::DrawLabel, {int64_t{10}, int64_t{200}, std::string("あ\"\\\n"), int64_t{0xFF000000}}});
+  writer_.OnCall({kit::KitOp::ClearFrame, {}});  // outside the protocol, as a defeat clears
+  writer_.OnCall({kit::KitOp::StopSoundClip, {int64_t{7}}});
+  writer_.OnCall({kit::KitOp::PlaySoundClip, {int64_t{3}, int64_t{0}}});
+  writer_.OnCall({kit::KitOp::PlaySoundClip, {int64_t{-1}, int64_t{3}}});
+  writer_.OnCall({kit::KitOp::PlaySoundFileOnce, {std::string("音楽/se.ogg"), int64_t{0}}});
+  writer_.OnCall({kit::KitOp::Sleep, {int64_t{1000}}});
   Evaluate(true);
-  writer_.OnCall({"KitEnd", {}});
+  writer_.OnCall({kit::KitOp::KitEnd, {}});
   writer_.Finish(1);
   const auto lines = Lines(out_.str());
   ASSERT_EQ(lines.size(), 3u);

@@ -10,10 +10,10 @@
 //
 // Time: the mixer clock counts the frames rendered while not paused. A voice plays frame (clock -
 // start) of its clip, so whether it still plays follows from the clock alone, whatever the decoder
-// did. Stops fade out over kFadeFrames (about 5 ms) in a tail that is no longer a voice.
+// did. Stops fade out over kFadeFrames (about 5 ms) in a tail of their own, apart from the voices.
 // A backend may give the game a clock of its own (UseGameClock): what the game asks (which voice is
 // free, whether a clip plays, how long a voice has left) is then answered by that clock, which the
-// game's time moves, and no longer by the frames the device happened to render.
+// game's time moves, whatever the device happened to render.
 #pragma once
 
 #include <array>
@@ -106,6 +106,9 @@ class Mixer {
   const Voice* FindVoice(int64_t token) const;
   bool Attach(int id, Clip& clip, std::shared_ptr<ClipSource> source, int voices);
   void Collect();
+  struct ChunkStart;
+  ChunkStart StartChunk(int frames);
+  void MixVoice(int slot, const ChunkStart& start, int frames);
   void MixChunk(int16_t* out, int frames);
   void ResetRenderer();
 

@@ -91,6 +91,25 @@ void StartTail(std::array<Tail, kMaxTails>& tails, const int16_t* next) {
   chosen->done = 0;
 }
 
+// After a pause the voices come back in over the same few milliseconds.
+void FadeIn(int& fadeIn, int32_t* sum, int frames) {
+  for (int i = 0; i < frames && fadeIn < Mixer::kFadeFrames; ++i, ++fadeIn) {
+    for (int c = 0; c < kMixChannels; ++c)
+      sum[i * kMixChannels + c] = sum[i * kMixChannels + c] * fadeIn / Mixer::kFadeFrames;
+  }
+}
+
+void AddTails(std::array<Tail, kMaxTails>& tails, int32_t* sum, int frames) {
+  for (Tail& tail : tails) {
+    for (int i = 0; i < frames && tail.done < Mixer::kFadeFrames; ++i, ++tail.done) {
+      for (int c = 0; c < kMixChannels; ++c) {
+        sum[i * kMixChannels + c] += tail.samples[tail.done * kMixChannels + c] *
+                                     (Mixer::kFadeFrames - tail.done) / Mixer::kFadeFrames;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void Mixer::Mix(int16_t* out, int frames) {
@@ -102,62 +121,60 @@ void Mixer::Mix(int16_t* out, int frames) {
   mixCalls_.fetch_add(1, std::memory_order_release);
 }
 
-void Mixer::MixChunk(int16_t* out, int frames) {
-  Renderer& r = *renderer_;
+// What a chunk starts from, taken under the lock: the voices (copied into the renderer), the clock
+// and whether the sound is paused.
+struct Mixer::ChunkStart {
   int used = 0;
   int64_t clock = 0;
   bool paused = false;
   uint64_t seq = 0;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    used = used_;
-    std::copy(voices_.begin(), voices_.begin() + used, r.voices.begin());
-    clock = clock_;
-    paused = paused_;
-    if (!paused) clock_ += frames;
-    seq = ++snapshots_;
-  }
-  if (r.wasPaused && !paused) r.fadeIn = 0;
-  r.wasPaused = paused;
+};
 
+Mixer::ChunkStart Mixer::StartChunk(int frames) {
+  Renderer& r = *renderer_;
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::copy(voices_.begin(), voices_.begin() + used_, r.voices.begin());
+  const ChunkStart start{used_, clock_, paused_, ++snapshots_};
+  if (!paused_) clock_ += frames;
+  return start;
+}
+
+// Adds voice slot `slot` to the chunk's sum, and keeps what it would play next should it stop.
+void Mixer::MixVoice(int slot, const ChunkStart& start, int frames) {
+  Renderer& r = *renderer_;
+  auto& played = r.played[slot];
+  const bool sounding = slot < start.used && !start.paused && Sounding(r.voices[slot], start.clock);
+  if (played.token != 0 && (!sounding || r.voices[slot].token != played.token)) {
+    // Stopped, dropped for a new play, replaced, or paused: what it would have played fades out.
+    StartTail(r.tails, played.next.data());
+    played.token = 0;
+  }
+  if (!sounding) return;
+  const Voice& v = r.voices[slot];
+  const int64_t t = start.clock - v.start;
+  if (v.stream) v.stream->Consumed(v.play, StreamIndex(*v.clip, v.loop, t));
+  CopyFrames(*v.clip, v.stream, v.play, v.loop, t, frames, r.frames.data());
+  for (size_t i = 0; i < static_cast<size_t>(frames) * kMixChannels; ++i) r.sum[i] += r.frames[i];
+  if (!v.loop && t + frames >= v.clip->Frames()) {
+    played.token = 0;  // it ends on its own, with its own last sample
+    return;
+  }
+  played.token = v.token;
+  CopyFrames(*v.clip, v.stream, v.play, v.loop, t + frames, kFadeFrames, played.next.data());
+}
+
+void Mixer::MixChunk(int16_t* out, int frames) {
+  Renderer& r = *renderer_;
+  const ChunkStart start = StartChunk(frames);
+  if (r.wasPaused && !start.paused) r.fadeIn = 0;
+  r.wasPaused = start.paused;
   const size_t samples = static_cast<size_t>(frames) * kMixChannels;
   std::fill(r.sum.begin(), r.sum.begin() + static_cast<ptrdiff_t>(samples), 0);
-  for (int s = 0; s < kMaxVoices; ++s) {
-    auto& played = r.played[s];
-    const bool sounding = s < used && !paused && Sounding(r.voices[s], clock);
-    if (played.token != 0 && (!sounding || r.voices[s].token != played.token)) {
-      // Stopped, dropped for a new play, replaced, or paused: what it would have played fades out.
-      StartTail(r.tails, played.next.data());
-      played.token = 0;
-    }
-    if (!sounding) continue;
-    const Voice& v = r.voices[s];
-    const int64_t t = clock - v.start;
-    if (v.stream) v.stream->Consumed(v.play, StreamIndex(*v.clip, v.loop, t));
-    CopyFrames(*v.clip, v.stream, v.play, v.loop, t, frames, r.frames.data());
-    for (size_t i = 0; i < samples; ++i) r.sum[i] += r.frames[i];
-    if (!v.loop && t + frames >= v.clip->Frames()) {
-      played.token = 0;  // it ends on its own, with its own last sample
-      continue;
-    }
-    played.token = v.token;
-    CopyFrames(*v.clip, v.stream, v.play, v.loop, t + frames, kFadeFrames, played.next.data());
-  }
-  // After a pause the voices come back in over the same few milliseconds.
-  for (int i = 0; i < frames && r.fadeIn < kFadeFrames; ++i, ++r.fadeIn) {
-    for (int c = 0; c < kMixChannels; ++c)
-      r.sum[i * kMixChannels + c] = r.sum[i * kMixChannels + c] * r.fadeIn / kFadeFrames;
-  }
-  for (Tail& tail : r.tails) {
-    for (int i = 0; i < frames && tail.done < kFadeFrames; ++i, ++tail.done) {
-      for (int c = 0; c < kMixChannels; ++c) {
-        r.sum[i * kMixChannels + c] +=
-            tail.samples[tail.done * kMixChannels + c] * (kFadeFrames - tail.done) / kFadeFrames;
-      }
-    }
-  }
+  for (int s = 0; s < kMaxVoices; ++s) MixVoice(s, start, frames);
+  FadeIn(r.fadeIn, r.sum.data(), frames);
+  AddTails(r.tails, r.sum.data(), frames);
   for (size_t i = 0; i < samples; ++i) out[i] = static_cast<int16_t>(std::clamp(r.sum[i], -32768, 32767));
-  mixedUpTo_.store(seq, std::memory_order_release);
+  mixedUpTo_.store(start.seq, std::memory_order_release);
 }
 
 void Mixer::ResetRenderer() {

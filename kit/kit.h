@@ -4,6 +4,11 @@
 // rejected by every call without effect. IsClipPlaying answers 1 (playing), 0 (not) or -1 (bad handle).
 // Texts and paths are UTF-8. The game calls the kit from one thread only.
 //
+// Four arguments the game passes are taken and ignored, as the game relies on nothing they could ask:
+// LoadPicture's `flags` (the game passes 0: a picture as it is), DrawLabel's `edgeColour` (labels are
+// drawn without an outline), LoadSoundClip's `shareHandle` (the game passes -1: no clip shares another's
+// data) and PlaySoundClip's `fromStart` (the game passes 1, and every play starts from the beginning).
+//
 // No SDL, libpng or Vorbis type appears here: the game sees the kit only through these functions.
 #pragma once
 
@@ -26,7 +31,7 @@ int ClearFrame();
 int PresentFrame();  // show the back buffer, paced to 60 frames a second; -1 once the window is closed
 int PumpMessages();  // handle window events; -1 once the window is closed
 
-// Text: 16 px fixed-pitch Japanese gothic, colour 0xAARRGGBB (alpha ignored), edge colour ignored.
+// Text: 16 px fixed-pitch Japanese gothic, colour 0xAARRGGBB (alpha ignored).
 int DrawLabel(int x, int y, const char* text, uint32_t colour, uint32_t edgeColour);
 
 // Keyboard: 256 bytes by DirectInput scan code, 1 while down (or tapped since the previous read).

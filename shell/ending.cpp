@@ -29,7 +29,7 @@ constexpr EndingLine kEndingLines[] = {
 
 }  // namespace
 
-void LowerEndingPicture(GameState& s) {
+void RaiseEndingPicture(GameState& s) {
   if (s.endingPictureY >= std::numeric_limits<int32_t>::min() + kEndingPictureRise) {
     s.endingPictureY -= kEndingPictureRise;
   }
@@ -41,7 +41,7 @@ void EndingTick(Game& game) {
   s.endingTicks = CountedUp(s.endingTicks);
   DrawPicture(0, s.endingPictureY, game.pictures[kEndingSlot], 1);
   // The picture starts to rise in the tick after the first line shows; the lines lie over it.
-  if (s.endingTicks > kPictureLeavesAfter) LowerEndingPicture(s);
+  if (s.endingTicks > kPictureLeavesAfter) RaiseEndingPicture(s);
   for (const EndingLine& line : kEndingLines) {
     if (s.endingTicks > line.after) DrawLabel(kLineX, line.y, line.text, kBlack, 0);
   }

@@ -11,4 +11,4 @@ void RunEnding(Game& game);
 // One tick of the Ending loop.
 void EndingTick(Game& game);
 // The picture's rise: 100 px a tick, held where it stands once another rise would leave the int32 range.
-void LowerEndingPicture(GameState& s);
+void RaiseEndingPicture(GameState& s);

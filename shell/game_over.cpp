@@ -20,11 +20,11 @@ struct MusicWindow {
   int32_t last;
   int32_t SoundTable::*clip;
 };
-constexpr int32_t kNever = std::numeric_limits<int32_t>::min();
+constexpr int32_t kSinceTheStart = std::numeric_limits<int32_t>::min();
 // A defeat at 900 to 1000, 2200 to 2300 or 3600 to 3700 stops nothing, so a music started at 1000, 2300
 // or 3700 in the defeat's own tick plays on into the next game.
 constexpr MusicWindow kMusicWindows[] = {
-    {kNever, 899, &SoundTable::music1},
+    {kSinceTheStart, 899, &SoundTable::music1},
     {1001, 2199, &SoundTable::music2},
     {2301, 3599, &SoundTable::music3},
     {3701, kForever, &SoundTable::music4},

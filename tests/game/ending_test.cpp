@@ -21,7 +21,7 @@ TEST(EndingTest, PictureRisesUntilAnotherRiseWouldLeaveTheRange) {
   for (const Case& c : cases) {
     GameState s = StartUpState();
     s.endingPictureY = c.before;
-    LowerEndingPicture(s);
+    RaiseEndingPicture(s);
     EXPECT_EQ(s.endingPictureY, c.after) << c.before;
   }
 }

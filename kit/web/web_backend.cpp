@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "kit/backend.h"
-#include "kit/clock/animation_frame_pacer.h"
 #include "kit/sdl/sdl_backend.h"
 #include "kit/warn.h"
+#include "kit/web/animation_frame_pacer.h"
 #include "kit/web/page.h"
 
 namespace kit {

@@ -11,10 +11,10 @@
 #include <string>
 #include <utility>
 
-#include "kit/clock/pacer.h"
 #include "kit/sdl/sdl_backend.h"
 #include "kit/sound/decoder_thread.h"
 #include "kit/warn.h"
+#include "kit/window/pacer.h"
 #include "kit/window/quiet_alsa.h"
 #include "kit/window/settings_keeper.h"
 #include "kit/window/single_instance.h"

@@ -1,4 +1,4 @@
-#include "kit/clock/pacer.h"
+#include "kit/window/pacer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "kit/clock/animation_frame_pacer.h"
+#include "kit/web/animation_frame_pacer.h"
 
 #include <algorithm>
 

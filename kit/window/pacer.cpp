@@ -1,4 +1,4 @@
-#include "kit/clock/pacer.h"
+#include "kit/window/pacer.h"
 
 #include <SDL_timer.h>
 #include <time.h>

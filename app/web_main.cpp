@@ -5,8 +5,8 @@
 // When the game ends the page hears of it, with the game's exit code, and says so.
 #include <emscripten.h>
 
+#include <cstdio>
 #include <ctime>
-#include <iostream>
 #include <string>
 
 #include "kit/kit.h"
@@ -53,8 +53,10 @@ int64_t StartSecond() {
     return input.epoch;
   }
   if (error.rfind("line 1: ", 0) == 0) error.erase(0, 8);
-  std::cerr << "yokero: the page's ?epoch= is not valid (" << error
-            << "); the dice count from the second the page opened\n";
+  std::fprintf(
+      stderr,
+      "yokero: the page's ?epoch= is not valid (%s); the dice count from the second the page opened\n",
+      error.c_str());
   return opened;
 }
 

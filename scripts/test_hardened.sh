@@ -20,7 +20,7 @@ ctest --test-dir build-asan --output-on-failure -j"$jobs" -R '^(kit|game|replay|
 # address bits than ThreadSanitizer's memory layout allows, the runs go without randomisation.
 CC=clang CXX=clang++ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYOKERO_TESTS=ON \
   -DYOKERO_TSAN=ON >/dev/null
-cmake --build build-tsan -j"$jobs" --target kit_tests kit_window_tests yokero send_close
+cmake --build build-tsan -j"$jobs" --target kit_tests kit_input_tests kit_window_tests yokero send_close
 norandom=()
 if [ "$(cat /proc/sys/vm/mmap_rnd_bits 2>/dev/null || echo 28)" -gt 28 ]; then norandom=(setarch "$(uname -m)" -R); fi
 LP_NUM_THREADS=0 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" "${norandom[@]}" \

@@ -73,10 +73,14 @@ forget_pid() {
   E2E_PIDS=("${kept[@]}")
 }
 
-# Prints the id of PID's visible window once it shows.
+# Prints the id of PID's visible window once it shows. xdotool's search ends at once with an X error
+# when any window goes away while it looks, so it is made again until the window shows or 10 s have
+# passed.
 wait_window() {
-  local wid
-  wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -n 1)
+  local wid="" deadline=$((SECONDS + 10))
+  while [ -z "$wid" ] && [ "$SECONDS" -lt "$deadline" ]; do
+    wid=$(timeout $((deadline - SECONDS)) xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -n 1)
+  done
   [ -n "$wid" ] || fail "no window of process $1 showed within 10 s"
   echo "$wid"
 }

@@ -67,6 +67,11 @@ SDL_Surface* MakeSurface(const Image& image) {
   return s;
 }
 
+// A sound that loads, with something to say about it (a length it claimed but could not hold).
+void NoteSound(const char* path, const std::string& note) {
+  if (!note.empty()) WarnOnce(std::string("sound:") + path, std::string("the sound ") + path + ": " + note);
+}
+
 // Plays mixer clip `id` as PlaySoundClip does; a waiting play returns when it has ended or the window
 // has been closed.
 int PlayClip(int id, int mode) {
@@ -216,7 +221,9 @@ int LoadSoundClip(const char* path, int voices, int) {
   auto& k = K();
   if (!k.open || !path || voices < 1) return -1;
   std::string why;
-  auto clip = kit::LoadOggClip(path, &why);
+  std::string note;
+  auto clip = kit::LoadOggClip(path, &why, &note);
+  kit::NoteSound(path, note);
   const int id = clip ? k.mixer.AddClip(std::move(clip), voices) : -1;
   if (id < 0) {
     if (why.empty()) why = kit::kNoVoicesLeft;
@@ -250,7 +257,9 @@ int PlaySoundFileOnce(const char* path, int mode) {
   auto& k = K();
   if (!k.open || !path) return -1;
   std::string why;
-  auto clip = kit::LoadOggClip(path, &why);
+  std::string note;
+  auto clip = kit::LoadOggClip(path, &why, &note);
+  kit::NoteSound(path, note);
   bool ready = false;
   if (clip && k.onceClip < 0) {
     k.onceClip = k.mixer.AddClip(std::move(clip), 1);

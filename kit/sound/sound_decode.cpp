@@ -2,6 +2,11 @@
 // a long clip's readers decode the rest on whichever thread refills the mixer (never the audio
 // device's). Every result stays exact: the clip's length comes from the file the moment it is loaded,
 // and every reader decodes the same samples a single pass from the start would.
+//
+// The length a file states is its last page's claim, which nothing forces to be true: a file could claim
+// an hour and hold a second, and every waiting play of it would wait the hour. So a load also counts what
+// the file's packets can hold, from their block sizes, without decoding any; a clip lasts no longer than
+// that. A true file's packets always hold at least what it states, so its length stays exactly its own.
 #include "kit/sound/sound_decode.h"
 
 #include <SDL.h>
@@ -12,6 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "kit/assets/asset_file.h"
@@ -70,6 +76,113 @@ int SeekCallback(void* source, ogg_int64_t offset, int whence) {
 
 long TellCallback(void* source) { return static_cast<long>(static_cast<ReadPlace*>(source)->offset); }
 
+// The bytes from a place in the file on, a large piece at a time, so that walking its pages costs a few
+// reads however many pages there are.
+class ByteWindow {
+ public:
+  explicit ByteWindow(const OggBytes& bytes) : bytes_(bytes), buffer_(kSize) {}
+
+  // The `count` bytes from `offset` on, or null when the file ends before them.
+  const unsigned char* At(int64_t offset, size_t count) {
+    if (offset < base_ || offset + static_cast<int64_t>(count) > base_ + static_cast<int64_t>(filled_)) {
+      Load(offset);
+      if (count > filled_) return nullptr;
+    }
+    return buffer_.data() + (offset - base_);
+  }
+
+  // Where the next page begins ("OggS") at or after `offset`, or -1.
+  int64_t FindPage(int64_t offset) {
+    while (true) {
+      Load(offset);
+      if (filled_ < 4) return -1;
+      const std::string_view bytes(reinterpret_cast<const char*>(buffer_.data()), filled_);
+      const size_t found = bytes.find("OggS");
+      if (found != std::string_view::npos) return offset + static_cast<int64_t>(found);
+      offset += static_cast<int64_t>(filled_) - 3;
+    }
+  }
+
+ private:
+  // A page is at most 65307 bytes, so one load at its start holds it whole.
+  static constexpr size_t kSize = 256 * 1024;
+
+  void Load(int64_t offset) {
+    base_ = offset;
+    filled_ = 0;
+    while (filled_ < buffer_.size()) {
+      const size_t got = bytes_.ReadAt(buffer_.data() + filled_, buffer_.size() - filled_,
+                                       offset + static_cast<int64_t>(filled_));
+      if (got == 0) break;
+      filled_ += got;
+    }
+  }
+
+  const OggBytes& bytes_;
+  std::vector<unsigned char> buffer_;
+  int64_t base_ = 0;
+  size_t filled_ = 0;
+};
+
+// How many samples the audio packets of each stream of a chained file can hold at most, read from the
+// pages without decoding: a packet after a stream's first adds a quarter of its own block size and a
+// quarter of the one before (the halves of the two windows that overlap). The streams follow one another;
+// one begins with a page marked as a beginning after pages that were not.
+std::vector<int64_t> HeldSamples(const OggBytes& bytes, OggVorbis_File& file) {
+  std::vector<int64_t> held(static_cast<size_t>(std::max(ov_streams(&file), 0L)), 0);
+  ByteWindow window(bytes);
+  long link = -1;
+  bool inBeginnings = false;
+  long previousBlock = 0;
+  for (int64_t at = 0; at >= 0 && at < bytes.size;) {
+    const unsigned char* header = window.At(at, 27);
+    if (!header) break;
+    if (std::memcmp(header, "OggS", 4) != 0) {
+      at = window.FindPage(at + 1);
+      continue;
+    }
+    const size_t segments = header[26];
+    const unsigned char* page = window.At(at, 27 + segments);
+    if (!page) break;
+    const bool continued = (page[5] & 1) != 0;
+    const bool beginning = (page[5] & 2) != 0;
+    if (beginning && !inBeginnings) {
+      ++link;
+      previousBlock = 0;
+    }
+    inBeginnings = beginning;
+    const uint32_t serial =
+        uint32_t{page[14]} | uint32_t{page[15]} << 8 | uint32_t{page[16]} << 16 | uint32_t{page[17]} << 24;
+    int64_t offset = at + 27 + static_cast<int64_t>(segments);
+    // libvorbisfile keeps a serial number as libogg reads it: a signed 32-bit number.
+    const bool ours = link >= 0 && link < static_cast<long>(held.size()) &&
+                      static_cast<int32_t>(serial) == ov_serialnumber(&file, static_cast<int>(link));
+    const vorbis_info* info = ours ? ov_info(&file, static_cast<int>(link)) : nullptr;
+    bool packetStarts = !continued;
+    for (size_t i = 0; i < segments; ++i) {
+      const size_t lacing = page[27 + i];
+      if (info && packetStarts && lacing > 0) {
+        const unsigned char* first = window.At(offset, std::min<size_t>(lacing, 8));
+        if (!first) break;
+        ogg_packet packet{};
+        packet.packet = const_cast<unsigned char*>(first);
+        packet.bytes = static_cast<long>(std::min<size_t>(lacing, 8));
+        const long block = vorbis_packet_blocksize(const_cast<vorbis_info*>(info), &packet);
+        if (block > 0) {
+          if (previousBlock > 0) held[static_cast<size_t>(link)] += previousBlock / 4 + block / 4;
+          previousBlock = block;
+        }
+        page = window.At(at, 27 + segments);  // the window may have moved on to the packet's bytes
+        if (!page) break;
+      }
+      packetStarts = lacing < 255;
+      offset += static_cast<int64_t>(lacing);
+    }
+    at = offset;
+  }
+  return held;
+}
+
 // Decodes a clip front to back at the mixer's format, up to the length its file states.
 class OggDecoder {
  public:
@@ -104,7 +217,8 @@ class OggDecoder {
     if (total > static_cast<ogg_int64_t>(info->rate) * 60 * kMaxClipMinutes)
       return "the sound is longer than 60 minutes";
     // The clip lasts exactly as long as the file says, at the mixer's rate.
-    frames_ = static_cast<int64_t>(total) * kMixRate / info->rate;
+    rate_ = info->rate;
+    frames_ = static_cast<int64_t>(total) * kMixRate / rate_;
     if (info->rate != kMixRate || info->channels != kMixChannels) {
       stream_ = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(info->channels),
                                    static_cast<int>(info->rate), AUDIO_S16SYS, kMixChannels, kMixRate);
@@ -115,6 +229,26 @@ class OggDecoder {
 
   int64_t Frames() const { return frames_; }
   bool Damaged() const { return damaged_; }
+
+  // Cuts the clip's length down to what its packets can hold, stream by stream. Returns the length the
+  // file stated when it claimed more than that, else -1.
+  int64_t LimitToData() {
+    const std::vector<int64_t> held = HeldSamples(*bytes_, file_);
+    ogg_int64_t total = 0;
+    bool claimedMore = false;
+    for (size_t link = 0; link < held.size(); ++link) {
+      ogg_int64_t stated = ov_pcm_total(&file_, static_cast<int>(link));
+      if (stated > held[link]) {
+        stated = held[link];
+        claimedMore = true;
+      }
+      total += stated;
+    }
+    if (!claimedMore) return -1;
+    const int64_t stated = frames_;
+    frames_ = static_cast<int64_t>(total) * kMixRate / rate_;
+    return stated;
+  }
 
   // Writes up to `count` of the next frames into `out`; fewer only at the end of the data or of the
   // stated length.
@@ -183,6 +317,7 @@ class OggDecoder {
   OggVorbis_File file_{};
   bool open_ = false;
   SDL_AudioStream* stream_ = nullptr;
+  long rate_ = kMixRate;
   int64_t frames_ = 0;
   int64_t emitted_ = 0;
   std::vector<int16_t> pending_;  // decoded, not yet read
@@ -232,10 +367,23 @@ class OggClip final : public ClipSource {
   std::shared_ptr<const OggBytes> bytes_;
 };
 
-std::shared_ptr<ClipSource> LoadClip(std::shared_ptr<const OggBytes> bytes, std::string* why) {
+// "12.3 s" for a length in the mixer's frames.
+std::string Seconds(int64_t frames) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(frames) / kMixRate);
+  return text;
+}
+
+std::shared_ptr<ClipSource> LoadClip(std::shared_ptr<const OggBytes> bytes, std::string* why,
+                                     std::string* note) {
   OggDecoder decoder(bytes);
   std::string problem = decoder.Open();
   if (problem.empty()) {
+    const int64_t stated = decoder.LimitToData();
+    if (stated >= 0 && note) {
+      *note = "it claims to last " + Seconds(stated) + " but holds " + Seconds(decoder.Frames()) +
+              " of sound, and lasts that long";
+    }
     const int64_t frames = decoder.Frames();
     const int64_t headFrames = frames <= kWholeClipFrames ? frames : kStreamHeadFrames;
     std::vector<int16_t> head(static_cast<size_t>(headFrames) * kMixChannels);
@@ -258,7 +406,8 @@ std::shared_ptr<ClipSource> LoadClip(std::shared_ptr<const OggBytes> bytes, std:
 
 }  // namespace
 
-std::shared_ptr<ClipSource> LoadOggClipFromMemory(const uint8_t* data, size_t size, std::string* why) {
+std::shared_ptr<ClipSource> LoadOggClipFromMemory(const uint8_t* data, size_t size, std::string* why,
+                                                  std::string* note) {
   if (size == 0) {
     if (why) *why = "the file is empty";
     return nullptr;
@@ -266,16 +415,16 @@ std::shared_ptr<ClipSource> LoadOggClipFromMemory(const uint8_t* data, size_t si
   auto bytes = std::make_shared<OggBytes>();
   bytes->memory.assign(data, data + size);
   bytes->size = static_cast<int64_t>(size);
-  return LoadClip(std::move(bytes), why);
+  return LoadClip(std::move(bytes), why, note);
 }
 
-std::shared_ptr<ClipSource> LoadOggClip(const std::string& path, std::string* why) {
+std::shared_ptr<ClipSource> LoadOggClip(const std::string& path, std::string* why, std::string* note) {
   std::optional<AssetFile> file = OpenAssetFile(path, kMaxOggFileBytes, why);
   if (!file) return nullptr;
   auto bytes = std::make_shared<OggBytes>();
   bytes->size = file->size();
   bytes->file = std::move(*file);
-  return LoadClip(std::move(bytes), why);
+  return LoadClip(std::move(bytes), why, note);
 }
 
 }  // namespace kit

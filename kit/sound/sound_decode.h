@@ -18,8 +18,11 @@ constexpr int64_t kWholeClipFrames = int64_t{kMixRate} * 10;
 constexpr int64_t kStreamHeadFrames = kMixRate / 2;
 
 // Opens `path` (see asset_file.h), checks that the game can play it and decodes its head. The length
-// is known from the file (ov_pcm_total). On failure returns null and sets `why`.
-std::shared_ptr<ClipSource> LoadOggClip(const std::string& path, std::string* why);
-std::shared_ptr<ClipSource> LoadOggClipFromMemory(const uint8_t* data, size_t size, std::string* why);
+// is the one the file states (ov_pcm_total), or what its packets can hold when that is less: then the
+// clip loads with that length and `note` says so in one phrase. On failure returns null and sets `why`.
+std::shared_ptr<ClipSource> LoadOggClip(const std::string& path, std::string* why,
+                                        std::string* note = nullptr);
+std::shared_ptr<ClipSource> LoadOggClipFromMemory(const uint8_t* data, size_t size, std::string* why,
+                                                  std::string* note = nullptr);
 
 }  // namespace kit

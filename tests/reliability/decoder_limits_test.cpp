@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -169,6 +170,43 @@ TEST(DecoderLimits, SoundsUpTo60MinutesAt8To192Kilohertz) {
     fixtures::WriteOgg(dir + "/rate.ogg", rate / 10, rate, 1);
     const Outcome outcome = Load(dir + "/rate.ogg", false);
     EXPECT_GE(outcome.handle, 0) << outcome.stderrText;
+  }
+}
+
+// How long a waiting play of the sound at `path` waits, in a fresh headless kit, and what the kit said.
+int64_t WaitOf(const std::string& path, std::string* said) {
+  kit::HeadlessOptions options;
+  options.script = {{kit::ScriptLine::Kind::Keys, 10, {}, -1}};
+  kit::UseHeadless(options);
+  EXPECT_EQ(KitInit(), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(PlaySoundClip(LoadSoundClip(path.c_str(), 3, -1), kPlayAndWait, 1), 0);
+  *said = testing::internal::GetCapturedStderr();
+  const int64_t waited = GameTime();
+  KitEnd();
+  return waited;
+}
+
+// The length a file states is its last page's claim. The game's own defeat sound, its last page made to
+// claim an hour or a minute more than it holds, waits what its packets hold: the true file's length, or a
+// block more at most (the true last page cuts its last block short), and one line says so.
+TEST(DecoderLimits, AWaitLastsNoLongerThanTheSoundHolds) {
+  const std::string dir = fixtures::TempDir();
+  const std::string good = fixtures::ReadBytes(std::string(YOKERO_ASSETS_DIR) + "/音楽/se.ogg");
+  fixtures::WriteBytes(dir + "/good.ogg", good);
+  std::string said;
+  const int64_t goodWait = WaitOf(dir + "/good.ogg", &said);
+  ASSERT_GT(goodWait, 0);
+  EXPECT_EQ(said, "");
+  for (const int64_t claim : {int64_t{44100} * 3600 - 1, goodWait + 44100 * 60}) {
+    SCOPED_TRACE(claim);
+    const std::string path = dir + "/forged.ogg";
+    fixtures::WriteBytes(path, DeclaringLength(good, claim));
+    const int64_t waited = WaitOf(path, &said);
+    EXPECT_GE(waited, goodWait);
+    EXPECT_LE(waited, goodWait + 2048);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("the sound " + path + ": it claims to last "), std::string::npos) << said;
   }
 }
 

@@ -33,6 +33,7 @@ struct Kit {
   SDL_Surface* frame = nullptr;
   uint32_t background = 0xFF000000u;
   std::vector<SDL_Surface*> pictures;
+  PictureBudget pictureBudget;  // the decoded pixels of `pictures`
   Mixer mixer;
   std::vector<int> clips;  // handle -> mixer id
   int onceClip = -1;       // the mixer id of PlaySoundFileOnce's one-voice clip
@@ -134,6 +135,7 @@ int KitEnd() {
   k.onceClip = -1;
   for (SDL_Surface* s : k.pictures) SDL_FreeSurface(s);
   k.pictures.clear();
+  k.pictureBudget.Clear();
   SDL_FreeSurface(k.frame);
   k.frame = nullptr;
   k.background = 0xFF000000u;
@@ -145,10 +147,13 @@ int LoadPicture(const char* path, int) {
   auto& k = K();
   if (!k.open || !path) return -1;
   std::string why;
-  auto image = kit::DecodePngFile(path, &why);
+  auto image = kit::DecodePngFile(path, &why, &k.pictureBudget);
   SDL_Surface* surface = image ? kit::MakeSurface(*image) : nullptr;
   if (!surface) {
-    if (image) why = SDL_GetError();
+    if (image) {
+      why = SDL_GetError();
+      k.pictureBudget.Give(int64_t{image->width} * image->height * 4);
+    }
     kit::WarnOnce(std::string("picture:") + path,
                   std::string("cannot load the picture ") + path + ": " + why);
     return -1;

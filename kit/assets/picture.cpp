@@ -26,6 +26,8 @@ struct PngJob {
   uint8_t* rgba;  // width * height * 4 bytes, allocated by `allocate` once the size is known and checked
   uint8_t* (*allocate)(void* owner, png_uint_32 width, png_uint_32 height);
   void* owner;
+  PictureBudget* budget;  // null: no ceiling but the size of one picture
+  int64_t charged;        // what this picture took from the budget
 };
 
 void OnPngError(png_structp png, png_const_charp message) {
@@ -78,6 +80,16 @@ bool RunLibpng(PngJob* job) {
     png_error(png, "the picture is larger than 4096 x 4096");
   }
   if (png_get_rowbytes(png, info) != job->width * 4) png_error(png, "unexpected row layout");
+  const int64_t bytes = int64_t{job->width} * job->height * 4;
+  if (job->budget) {
+    if (!job->budget->Take(bytes)) {
+      std::snprintf(job->error, sizeof job->error,
+                    "the pictures together would hold more than %lld MiB of pixels",
+                    static_cast<long long>(job->budget->Ceiling() >> 20));
+      png_longjmp(png, 1);
+    }
+    job->charged = bytes;
+  }
   job->rgba = job->allocate(job->owner, job->width, job->height);
   if (!job->rgba) png_error(png, "out of memory");
   rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * job->height));
@@ -102,7 +114,8 @@ uint8_t* AllocateInto(void* owner, png_uint_32 width, png_uint_32 height) {
 
 }  // namespace
 
-std::optional<Image> DecodePngMemory(const uint8_t* data, size_t size, std::string* why) {
+std::optional<Image> DecodePngMemory(const uint8_t* data, size_t size, std::string* why,
+                                     PictureBudget* budget) {
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (size < 8 || std::memcmp(data, kSignature, 8) != 0) {
     if (why) *why = size == 0 ? "the file is empty" : "not a PNG file";
@@ -114,7 +127,9 @@ std::optional<Image> DecodePngMemory(const uint8_t* data, size_t size, std::stri
   job.size = size;
   job.allocate = AllocateInto;
   job.owner = &rgba;
+  job.budget = budget;
   if (!RunLibpng(&job)) {
+    if (budget) budget->Give(job.charged);
     if (why) *why = job.error;
     return std::nullopt;
   }
@@ -132,10 +147,10 @@ std::optional<Image> DecodePngMemory(const uint8_t* data, size_t size, std::stri
   return image;
 }
 
-std::optional<Image> DecodePngFile(const std::string& path, std::string* why) {
+std::optional<Image> DecodePngFile(const std::string& path, std::string* why, PictureBudget* budget) {
   const std::optional<std::vector<uint8_t>> bytes = ReadAssetFile(path, kMaxPngFileBytes, why);
   if (!bytes) return std::nullopt;
-  return DecodePngMemory(bytes->data(), bytes->size(), why);
+  return DecodePngMemory(bytes->data(), bytes->size(), why, budget);
 }
 
 }  // namespace kit

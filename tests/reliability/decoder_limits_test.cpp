@@ -139,6 +139,24 @@ TEST(DecoderLimits, PicturesUpTo4096OnEachSide) {
   }
 }
 
+// Four pictures of the largest size hold 256 MiB of pixels between them, all the kit keeps for pictures:
+// a fifth is refused with one line, as a broken picture is, until KitEnd gives the pixels back.
+TEST(DecoderLimits, PicturesTogetherUpTo256MiBOfPixels) {
+  const std::string path = fixtures::TempDir() + "/large.png";
+  fixtures::WritePng(path, 4096, 4096, std::vector<uint32_t>(size_t{4096} * 4096, 0xFF808080), true);
+  kit::UseHeadless({});
+  ASSERT_EQ(KitInit(), 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(LoadPicture(path.c_str(), 0), i);
+  testing::internal::CaptureStderr();
+  const Outcome fifth{LoadPicture(path.c_str(), 0), testing::internal::GetCapturedStderr()};
+  ExpectOneLineNaming(fifth, path, "the pictures together would hold more than 256 MiB of pixels");
+  KitEnd();
+  kit::UseHeadless({});
+  ASSERT_EQ(KitInit(), 0);
+  EXPECT_EQ(LoadPicture(path.c_str(), 0), 0);
+  KitEnd();
+}
+
 TEST(DecoderLimits, SoundsUpTo60MinutesAt8To192Kilohertz) {
   const std::string dir = fixtures::TempDir();
   // Long enough for several pages, so that only the last one states the length.

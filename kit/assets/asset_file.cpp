@@ -31,7 +31,7 @@ int AssetFile::Release() {
   return std::exchange(fd_, -1);
 }
 
-std::optional<AssetFile> OpenAssetFile(const std::string& path, int64_t maxBytes, std::string* why) {
+std::optional<AssetFile> OpenInputFile(const std::string& path, int64_t maxBytes, std::string* why) {
   auto refuse = [why](std::string reason) {
     if (why) *why = std::move(reason);
     return std::nullopt;
@@ -44,7 +44,6 @@ std::optional<AssetFile> OpenAssetFile(const std::string& path, int64_t maxBytes
   struct stat st {};
   if (fstat(fd, &st) != 0) return refuse(std::string("cannot open the file: ") + std::strerror(errno));
   if (!S_ISREG(st.st_mode)) return refuse("not a regular file");
-  if (st.st_size == 0) return refuse("the file is empty");
   if (st.st_size > maxBytes) {
     return refuse("the file is larger than " + std::to_string(maxBytes >> 20) + " MiB");
   }
@@ -56,23 +55,46 @@ std::optional<AssetFile> OpenAssetFile(const std::string& path, int64_t maxBytes
   return AssetFile(file.Release(), static_cast<int64_t>(st.st_size));
 }
 
-std::optional<std::vector<uint8_t>> ReadAssetFile(const std::string& path, int64_t maxBytes,
+std::optional<std::vector<uint8_t>> ReadInputFile(const std::string& path, int64_t maxBytes,
                                                   std::string* why) {
-  std::optional<AssetFile> file = OpenAssetFile(path, maxBytes, why);
+  std::optional<AssetFile> file = OpenInputFile(path, maxBytes, why);
   if (!file) return std::nullopt;
-  std::vector<uint8_t> bytes(static_cast<size_t>(file->size()));
+  return ReadWhole(*file, why);
+}
+
+std::optional<std::vector<uint8_t>> ReadWhole(const AssetFile& file, std::string* why) {
+  std::vector<uint8_t> bytes(static_cast<size_t>(file.size()));
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = read(file->fd(), bytes.data() + done, bytes.size() - done);
+    const ssize_t n = read(file.fd(), bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       if (why) *why = std::string("cannot read the file: ") + std::strerror(errno);
       return std::nullopt;
     }
-    if (n == 0) break;  // the file was cut short since it was opened: the decoder sees what is there
+    if (n == 0) break;  // the file was cut short since it was opened: the reader sees what is there
     done += static_cast<size_t>(n);
   }
   bytes.resize(done);
+  return bytes;
+}
+
+std::optional<AssetFile> OpenAssetFile(const std::string& path, int64_t maxBytes, std::string* why) {
+  std::optional<AssetFile> file = OpenInputFile(path, maxBytes, why);
+  if (file && file->size() == 0) {
+    if (why) *why = "the file is empty";
+    return std::nullopt;
+  }
+  return file;
+}
+
+std::optional<std::vector<uint8_t>> ReadAssetFile(const std::string& path, int64_t maxBytes,
+                                                  std::string* why) {
+  std::optional<std::vector<uint8_t>> bytes = ReadInputFile(path, maxBytes, why);
+  if (bytes && bytes->empty()) {
+    if (why) *why = "the file is empty";
+    return std::nullopt;
+  }
   return bytes;
 }
 

@@ -4,8 +4,10 @@
 //   height=960
 //   fullscreen=0
 //
-// The file is written whole into a temporary file beside it and renamed over it, so a crash or a full
-// disk never leaves half a file. The game itself reads none of this; only the window does.
+// The file is written whole into a new file beside it, which has no name until it is whole and then takes
+// the old one's place, so a crash or a full disk never leaves half a file nor a stray one. It is read as
+// every file the game reads is (kit/assets/asset_file.h): a pipe or a device in its place holds nothing
+// up. The game itself reads none of this; only the window does.
 #pragma once
 
 #include <string>
@@ -23,12 +25,15 @@ struct WindowSettings {
 // absolute path; empty when neither tells where a home is.
 std::string SettingsPath();
 
-// Reads `path` into `settings`. A missing file leaves the defaults and is no problem. Otherwise, what
-// could be read is taken, and `problem` says in one phrase what could not (an unreadable file, a line
-// that is not key=value, an unknown key, a value out of range); it stays empty when all was well.
+// Reads `path` into `settings`. A missing file leaves the defaults and is no problem, and a byte-order
+// mark before the first line is passed over. Otherwise, what could be read is taken, and `problem` says in
+// one phrase what could not (an unreadable file, a line that is not key=value, an unknown key, a value out
+// of range); it stays empty when all was well.
 void LoadSettings(const std::string& path, WindowSettings& settings, std::string& problem);
 
-// Writes `settings` to `path`, making its folder when missing. False, with `error` set, when it cannot.
+// Writes `settings` to `path`, making its folder when missing. A link at `path` is followed: the file it
+// leads to is written, in its own folder, and keeps its permissions. A file the user made read-only is
+// left as it is. False, with `error` set, when it cannot be written or is read-only.
 bool SaveSettings(const std::string& path, const WindowSettings& settings, std::string& error);
 
 }  // namespace kit

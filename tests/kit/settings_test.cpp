@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -58,7 +59,7 @@ TEST_F(SettingsTest, MissingFileIsTheDefaultsWithoutAWord) {
 
 struct FileCase {
   const char* name;
-  const char* text;
+  std::string text;
   WindowSettings expected;  // the defaults where a line could not be read
   const char* problem;      // "" when all was well
 };
@@ -82,14 +83,22 @@ const FileCase kFiles[] = {
     {"HugeNumber", "width=99999999999999999999\nheight=960\n", {}, "line 1 width must be a whole number"},
     {"FullscreenNotABoolean", "fullscreen=yes\n", {}, "line 1 fullscreen must be 0 or 1"},
     {"HalfASize", "width=1280\n", {}, "it has a width without a height"},
-    {"FarTooLong", nullptr, {}, "it is longer than a settings file can be"},
+    {"FarTooLong", std::string(100000, '#'), {}, "it is longer than a settings file can be"},
+    // Not even read: a word of 10 MB.
+    {"TenMegabyteWord",
+     "width=" + std::string(10'000'000, '9'),
+     {},
+     "cannot read it: the file is larger than 1 MiB"},
+    {"ByteOrderMark", "\xEF\xBB\xBFwidth=1280\r\nheight=960\r\n", {1280, 960, false}, ""},
+    // What the file holds is quoted safe to print: a terminal obeys none of it.
+    {"TerminalControls", "\x1b[2K\x1b[32m=1\n", {}, "line 1 has an unknown key \"\\x1b[2K\\x1b[32m\""},
 };
 
 class SettingsFileTest : public SettingsTest, public testing::WithParamInterface<FileCase> {};
 
 TEST_P(SettingsFileTest, TakesWhatItCanAndNamesTheRest) {
   const FileCase& c = GetParam();
-  Write(c.text ? c.text : std::string(100000, '#'));
+  Write(c.text);
   WindowSettings read;
   std::string problem;
   LoadSettings(path_, read, problem);
@@ -104,13 +113,60 @@ TEST_P(SettingsFileTest, TakesWhatItCanAndNamesTheRest) {
 INSTANTIATE_TEST_SUITE_P(Files, SettingsFileTest, testing::ValuesIn(kFiles),
                          [](const testing::TestParamInfo<FileCase>& info) { return info.param.name; });
 
-TEST_F(SettingsTest, AFolderInPlaceOfTheFileCannotBeRead) {
-  fs::create_directories(path_);
+// No file at all in the file's place: the defaults at once, and one phrase, never a wait for a writer.
+struct PlaceCase {
+  const char* name;
+  void (*make)(const std::string& path);
+};
+
+const PlaceCase kPlaces[] = {
+    {"Folder", [](const std::string& p) { fs::create_directories(p); }},
+    {"Pipe", [](const std::string& p) { mkfifo(p.c_str(), 0600); }},
+    {"LinkToDevZero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
+};
+
+class SettingsPlaceTest : public SettingsTest, public testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(SettingsPlaceTest, GivesTheDefaultsAndSaysItIsNoFile) {
+  fs::create_directories(fs::path(path_).parent_path());
+  GetParam().make(path_);
   WindowSettings read;
   std::string problem;
   LoadSettings(path_, read, problem);
-  EXPECT_EQ(problem.rfind("cannot read it: ", 0), 0u) << problem;
+  EXPECT_EQ(problem, "cannot read it: not a regular file");
   EXPECT_EQ(read, WindowSettings{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, SettingsPlaceTest, testing::ValuesIn(kPlaces),
+                         [](const testing::TestParamInfo<PlaceCase>& info) { return info.param.name; });
+
+// A settings file kept elsewhere through a link (as dotfile managers keep them) is written where it lies,
+// with its own permissions, and the link stays a link; one the user made read-only is left as it is.
+TEST_F(SettingsTest, ALinkIsWrittenThroughAndAReadOnlyFileLeftAlone) {
+  const std::string kept = folder_ + "/dotfiles/settings.ini";
+  fs::create_directories(folder_ + "/dotfiles");
+  std::ofstream(kept) << "fullscreen=0\n";
+  chmod(kept.c_str(), 0640);
+  fs::create_directories(fs::path(path_).parent_path());
+  fs::create_symlink("../../dotfiles/settings.ini", path_);
+  std::string error;
+  ASSERT_TRUE(SaveSettings(path_, {1280, 960, true}, error)) << error;
+  EXPECT_TRUE(fs::is_symlink(path_));
+  struct stat st {};
+  ASSERT_EQ(stat(kept.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  WindowSettings read;
+  std::string problem;
+  LoadSettings(path_, read, problem);
+  EXPECT_EQ(read, (WindowSettings{1280, 960, true})) << problem;
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_ + "/dotfiles"), fs::directory_iterator()), 1);
+
+  chmod(kept.c_str(), 0444);
+  EXPECT_FALSE(SaveSettings(path_, {640, 480, false}, error));
+  EXPECT_TRUE(error.ends_with("dotfiles/settings.ini is read-only, so it is left as it is")) << error;
+  LoadSettings(path_, read, problem);
+  EXPECT_EQ(read, (WindowSettings{1280, 960, true}));
+  EXPECT_TRUE(fs::is_symlink(path_));
 }
 
 TEST_F(SettingsTest, BadFileIsReplacedWholeByTheNextSave) {

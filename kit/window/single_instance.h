@@ -1,11 +1,12 @@
-// One copy of the game at a time.
+// One copy of the game at a time, for each user.
 //
-// The lock is a Linux abstract-namespace unix socket: binding a name that another process holds fails,
-// the name is freed by the kernel when its holder ends in any way (even killed), and no file exists
-// that another user could create first or that a crash could leave behind. The name carries the user
-// id, so two users on one machine each run their own copy. The game reads no setting to change the
-// name: tests that need two copies at once run each in its own network namespace (`unshare -n`), where
-// abstract names are separate; otherwise they run one after another.
+// The lock is flock() on a file in a folder that only the user can write: $XDG_RUNTIME_DIR when it is set
+// and is the user's own folder that no one else may write (as the session makes it, 0700), otherwise
+// $XDG_STATE_HOME/yokero (~/.local/state/yokero), made 0700 when missing. No other user can create,
+// replace or hold that file, so no one else can keep the game from starting; the kernel lets go of the
+// lock when its holder ends in any way (even killed), so it is never left stale. The process takes it
+// once, before it opens any file it writes, and keeps it to its end; the window then finds it held.
+// Tests give each copy that may run beside another its own runtime folder.
 #pragma once
 
 #include <string>
@@ -19,16 +20,21 @@ class SingleInstance {
   SingleInstance& operator=(const SingleInstance&) = delete;
   ~SingleInstance() { Release(); }
 
-  // Takes the lock called `name`. False when another holder has it (or no socket could be made);
-  // `error` then says why.
-  bool Acquire(const std::string& name, std::string& error);
+  // Takes the lock on the file at `path`, making the file when missing. False when another holder has it
+  // ("another copy of Yokero is already running") or the file cannot be opened; `error` then says why.
+  bool Acquire(const std::string& path, std::string& error);
   void Release();
 
  private:
   int fd_ = -1;
 };
 
-// The game's lock name for the current user.
-std::string GameInstanceName();
+// The game's lock file for the current user (see above), its folder made when missing. Empty, with
+// `error` set, when no safe folder can be had.
+std::string GameLockPath(std::string& error);
+
+// Takes the game's lock for the rest of the process; true at once when this process holds it already.
+// False, with one phrase in `error`, when another copy runs or no lock can be had.
+bool HoldGameLock(std::string& error);
 
 }  // namespace kit

@@ -87,7 +87,6 @@ class WindowBackend final : public SdlBackend {
   PacingOrder pacing_;
   std::string settingsFile_;
   SettingsKeeper settings_;
-  SingleInstance lock_;
   bool sdlUp_ = false;
   WindowScreen screen_;
   Pacer pacer_;
@@ -96,7 +95,7 @@ class WindowBackend final : public SdlBackend {
 
 bool WindowBackend::OpenPlatform(Mixer& mixer) {
   std::string why;
-  if (!lock_.Acquire(GameInstanceName(), why)) {
+  if (!HoldGameLock(why)) {
     WarnOnce("open", "cannot start: " + why);
     return false;
   }
@@ -124,7 +123,6 @@ void WindowBackend::ClosePlatform() {
   screen_.Close();
   if (sdlUp_) SDL_Quit();
   sdlUp_ = false;
-  lock_.Release();
 }
 
 // With the timer pacing, the frame is shown as soon as it is drawn and the wait for the next deadline

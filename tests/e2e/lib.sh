@@ -7,19 +7,15 @@
 
 set -u
 
-# The game allows one copy per user on the whole machine, so a copy started by anyone else's test run
-# would make ours refuse to start. Where the system lets an ordinary user have a network namespace of
-# its own (the lock lives there), each test script runs in one; elsewhere CTest's resource lock keeps
-# our own tests apart.
-if [ -z "${E2E_OWN_NAMESPACE:-}" ] && unshare -rn true 2>/dev/null; then
-  E2E_OWN_NAMESPACE=1 exec unshare -rn bash "$0" "$@"
-fi
-
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/yokero-e2e.XXXXXX")
 E2E_XVFB_PID=""
 E2E_PIDS=()
 # The game keeps its window's settings in the user's config folder: here, a folder of each test's own.
 export XDG_CONFIG_HOME="$E2E_TMP/config"
+# The game allows one copy per user, locked in the user's runtime folder: each test has one of its own
+# (0700, as a session's is), so its games meet neither a game the user plays nor another test's.
+export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 trap stop EXIT
 trap 'exit 130' INT TERM
 

@@ -28,10 +28,6 @@ lose_focus() {
 # The trace holds a Play state in which FIELD was 1.
 trace_shows() { grep -q "\"screen\":\"play\".*\"$2\":1" "$1" || fail "the window's trace shows no $2"; }
 
-# Each copy of the game in a network namespace of its own, where its one-copy lock does not meet the
-# others', so that they can play side by side; one after another where the system allows no namespace.
-if unshare -rn true 2>/dev/null; then isolate=(unshare -rn); else isolate=(); fi
-
 case ${1:?case} in
   round_trip)
     # The defeat sound lasts 32 s here (the ending music stands in for it), long enough to be seen and lose
@@ -82,19 +78,20 @@ case ${1:?case} in
   goldens)
     names=()
     pids=()
+    # Side by side, each copy with a runtime folder of its own, where its one-copy lock meets no other.
     for script in "$replays"/*.script; do
       name=$(basename "$script" .script)
       start_xvfb
       E2E_PIDS+=("$E2E_XVFB_PID")
-      start_program "$E2E_TMP/$name.out" "$E2E_TMP/$name.err" "${isolate[@]}" env -C "$assets" \
+      mkdir -m 700 "$E2E_TMP/runtime_$name"
+      start_program "$E2E_TMP/$name.out" "$E2E_TMP/$name.err" env -C "$assets" XDG_RUNTIME_DIR="$E2E_TMP/runtime_$name" \
         SDL_AUDIODRIVER=dummy "$yokero" --replay "$script" --trace "$E2E_TMP/$name.jsonl"
       names+=("$name")
       pids+=("$E2E_PID")
-      [ ${#isolate[@]} -gt 0 ] || wait_exit "$E2E_PID" 300
     done
     for i in "${!names[@]}"; do
       name=${names[$i]}
-      [ ${#isolate[@]} -eq 0 ] || wait_exit "${pids[$i]}" 300
+      wait_exit "${pids[$i]}" 300
       expect_eq "$(grep -v '^CRITICAL: ' "$E2E_TMP/$name.err")" "" "stderr of $name"
       expect_eq "$(tail -n 1 "$E2E_TMP/$name.jsonl" | sed 's/^{"exit":\(-*[0-9]*\),.*/\1/')" \
         "$(sed -n 's/^exit //p' "$replays/$name.expected")" "exit code of $name"

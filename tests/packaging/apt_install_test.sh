@@ -7,8 +7,6 @@ if [ "$(id -u)" != 0 ] || [ "${CI:-}" != true ]; then
   echo "skipped: installs a package on this machine, so only as root with CI=true"
   exit 77
 fi
-# apt and dpkg need the machine's own namespaces, not the test harness's private one.
-export E2E_OWN_NAMESPACE=1
 . "$(dirname "$0")/../e2e/lib.sh"
 . "$(dirname "$0")/title.sh"
 

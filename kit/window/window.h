@@ -33,6 +33,9 @@ struct WindowOptions {
   // Each line of the game as a script, as soon as it happens: the key snapshot of every read (one frame
   // each), every inactive spell and the close.
   std::function<void(const ScriptLine&)> onLine;
+  // Called when the display goes away under the game, just before the process ends (exit code 1): what
+  // must not be lost is written here.
+  std::function<void()> onDisplayLost;
 };
 
 // The next KitInit opens the real window with these options.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "kit/sdl/sdl_backend.h"
 #include "kit/sound/decoder_thread.h"
 #include "kit/warn.h"
+#include "kit/window/hang_up.h"
 #include "kit/window/pacer.h"
 #include "kit/window/quiet_alsa.h"
 #include "kit/window/settings_keeper.h"
@@ -66,6 +68,7 @@ class WindowBackend final : public SdlBackend {
         scale_(options.scale),
         pacing_(options.pacing),
         settingsFile_(std::move(options.settingsFile)),
+        onDisplayLost_(std::move(options.onDisplayLost)),
         pacer_(SystemPacerClock()) {}
   ~WindowBackend() override { Close(); }
 
@@ -86,6 +89,7 @@ class WindowBackend final : public SdlBackend {
   int scale_;
   PacingOrder pacing_;
   std::string settingsFile_;
+  std::function<void()> onDisplayLost_;
   SettingsKeeper settings_;
   bool sdlUp_ = false;
   WindowScreen screen_;
@@ -101,7 +105,8 @@ bool WindowBackend::OpenPlatform(Mixer& mixer) {
   }
   sdlUp_ = VideoUp();
   if (!sdlUp_) return false;
-  EndAtOnceWhenTheDisplayGoes();
+  EndAtOnceWhenTheDisplayGoes(onDisplayLost_);
+  CloseOnHangUp();
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
     WarnOnce("open", "cannot open the window: no display could be reached");

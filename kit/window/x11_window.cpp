@@ -6,10 +6,18 @@
 namespace kit {
 namespace {
 
+std::function<void()>& LastWords() {
+  static std::function<void()> lastWords;
+  return lastWords;
+}
+
+// Xlib calls this on the game's own thread, inside the call that found the connection gone: what the
+// program still has to write can be written here.
 int DisplayGone(Display*) {
   static const char kLine[] = "yokero: the display went away\n";
   const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
   (void)written;
+  if (LastWords()) LastWords()();
   _exit(1);
 }
 
@@ -39,7 +47,10 @@ bool OnX11WithoutWindowManager(SDL_Window* window) {
   return !managed;
 }
 
-void EndAtOnceWhenTheDisplayGoes() { XSetIOErrorHandler(&DisplayGone); }
+void EndAtOnceWhenTheDisplayGoes(std::function<void()> lastWords) {
+  LastWords() = std::move(lastWords);
+  XSetIOErrorHandler(&DisplayGone);
+}
 
 void MoveX11Window(SDL_Window* window, const SDL_Rect& bounds) {
   SDL_SysWMinfo info;

@@ -19,7 +19,10 @@ struct HeadlessOptions {
   std::vector<ScriptLine> script;  // once it runs out, the window is closed
   bool drawPixels = true;          // false: nothing looks at the frames, so drawing is skipped
   bool recordAudio = false;        // keep the mixed sound of the whole run
-  bool openFails = false;          // KitInit fails, as when no display is there
+  // When set, the run's sound is mixed as with recordAudio but handed here piece by piece (interleaved
+  // stereo int16 at 44.1 kHz) instead of being kept, so memory stays flat however long the run.
+  std::function<void(const int16_t* stereo, int64_t frames)> onSound;
+  bool openFails = false;  // KitInit fails, as when no display is there
   // Called at every successful PresentFrame with the frame being shown (640 x 480, 0xAARRGGBB).
   std::function<void(int64_t presentIndex, const uint32_t* pixels)> onPresent;
 };

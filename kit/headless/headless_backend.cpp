@@ -41,7 +41,7 @@ class HeadlessBackend final : public Backend {
   // KitEnd: what still plays fades out, and the recording ends with that fade, as the window's sound
   // does. Virtual time has stopped: the fade comes after it.
   void Close() override {
-    if (options_.recordAudio && mixer_) {
+    if (RecordsSound() && mixer_) {
       mixer_->StopAll();
       RecordSound(Mixer::kFadeFrames);
     }
@@ -67,7 +67,7 @@ class HeadlessBackend final : public Backend {
   void Render(int64_t ticks, bool inactive) {
     if (!mixer_) return;
     if (inactive) mixer_->SetPaused(true);
-    if (options_.recordAudio) {
+    if (RecordsSound()) {
       RecordSound(ticks);
     } else {
       mixer_->Advance(ticks);
@@ -75,15 +75,21 @@ class HeadlessBackend final : public Backend {
     if (inactive) mixer_->SetPaused(false);
   }
 
-  // Mixes `frames` more frames onto the recording, decoding in step with them.
+  bool RecordsSound() const { return options_.recordAudio || options_.onSound; }
+
+  // Mixes `frames` more frames onto the recording, decoding in step with them: each piece is handed on,
+  // or kept.
   void RecordSound(int64_t frames) {
-    auto& audio = Audio();
-    const size_t start = audio.size();
-    audio.resize(start + static_cast<size_t>(frames) * kMixChannels);
+    int16_t piece[kMixPiece * kMixChannels];
     for (int64_t done = 0; done < frames;) {
       const int n = static_cast<int>(std::min<int64_t>(frames - done, kMixPiece));
       mixer_->Refill();
-      mixer_->Mix(audio.data() + start + done * kMixChannels, n);
+      mixer_->Mix(piece, n);
+      if (options_.onSound) {
+        options_.onSound(piece, n);
+      } else {
+        Audio().insert(Audio().end(), piece, piece + n * kMixChannels);
+      }
       done += n;
     }
   }

@@ -1,5 +1,6 @@
-// Feeds arbitrary text to the replay script reader: it must either give steps that the headless clock can
-// play without overflow, or refuse with "line N: ...", never crash, hang or leak.
+// Feeds arbitrary text to the replay script reader: it must either give steps that run no longer than a
+// script may (and so never near the headless clock's overflow), or refuse with "line N: ...", never crash,
+// hang or leak.
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -12,7 +13,7 @@ namespace {
 
 // Virtual ticks the script itself spends: its frames and its millisecond spells.
 bool FitsTheClock(const replay::ScriptInput& script) {
-  const int64_t limit = std::numeric_limits<int64_t>::max() / 2;
+  const int64_t limit = replay::kMaxScriptTicks;
   int64_t ticks = 0;
   for (const kit::ScriptLine& step : script.steps) {
     int64_t add = 0;

@@ -7,13 +7,12 @@
 #include <utility>
 
 #include "kit/kit.h"
+#include "kit/warn.h"
 
 namespace replay {
 namespace {
 
-// The script's own time (frames and spells) stays below a quarter of the clock's range, which leaves
-// room for every sleep and sound wait the game adds while it plays.
-constexpr int64_t kMaxScriptTicks = std::numeric_limits<int64_t>::max() / 4;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr int64_t kMaxEpoch = int64_t{1} << 53;
 constexpr int kKeyCodes = 256;
 
@@ -86,7 +85,7 @@ class Reader {
     seenInstruction_ = true;
     int64_t epoch = 0;
     if (!ParseCount(rest, &epoch) || epoch > kMaxEpoch) {
-      return Fail("epoch needs a calendar second from 0 to 2^53, not \"" + std::string(rest) + "\"");
+      return Fail("epoch needs a calendar second from 0 to 2^53, not " + kit::Quoted(rest));
     }
     out_.epoch = epoch;
     return true;
@@ -98,8 +97,7 @@ class Reader {
     if (!rest.empty()) {
       int64_t ms = 0;
       if (rest.front() != '+' || !ParseCount(rest.substr(1), &ms)) {
-        return Fail("close takes nothing or +MS (milliseconds, e.g. close +250), not \"" + std::string(rest) +
-                    "\"");
+        return Fail("close takes nothing or +MS (milliseconds, e.g. close +250), not " + kit::Quoted(rest));
       }
       if (!AddMilliseconds(ms)) return false;
       step.milliseconds = ms;
@@ -111,8 +109,7 @@ class Reader {
   bool Inactive(std::string_view rest) {
     int64_t ms = 0;
     if (!ParseCount(rest, &ms)) {
-      return Fail("inactive takes a number of milliseconds (e.g. inactive 2000), not \"" + std::string(rest) +
-                  "\"");
+      return Fail("inactive takes a number of milliseconds (e.g. inactive 2000), not " + kit::Quoted(rest));
     }
     if (!AddMilliseconds(ms)) return false;
     kit::ScriptLine step;
@@ -126,9 +123,9 @@ class Reader {
     int64_t frames = 0;
     if (!ParseCount(count, &frames)) {
       if (count.find_first_not_of("0123456789") == std::string_view::npos) {
-        return Fail("frame count " + std::string(count) + " is too large");
+        return Fail("frame count " + kit::Quoted(count) + " is too large");
       }
-      return Fail("expected a frame count, epoch, close or inactive, not \"" + std::string(count) + "\"");
+      return Fail("expected a frame count, epoch, close or inactive, not " + kit::Quoted(count));
     }
     if (frames == 0) return Fail("a frame count must be at least 1");
     if (frames > (kMaxScriptTicks - scriptTicks_) / kit::kTicksPerFrame) return Fail(TooLong());
@@ -153,6 +150,11 @@ class Reader {
     for (int code = 0; code < kKeyCodes; ++code) {
       if (down[static_cast<size_t>(code)]) step.keys.push_back(code);
     }
+    // Frames that read the same keys as the line before go on from it, as one step: they read the same.
+    if (!out_.steps.empty() && out_.steps.back().kind == step.kind && out_.steps.back().keys == step.keys) {
+      out_.steps.back().frames += frames;
+      return true;
+    }
     out_.steps.push_back(std::move(step));
     return true;
   }
@@ -165,15 +167,15 @@ class Reader {
     if (item.front() >= '0' && item.front() <= '9') {
       int64_t code = 0;
       if (!ParseCount(item, &code) || code >= kKeyCodes) {
-        Fail("key code \"" + std::string(item) + "\" is not a DirectInput code from 0 to 255");
+        Fail("key code " + kit::Quoted(item) + " is not a DirectInput code from 0 to 255");
         return -1;
       }
       return static_cast<int>(code);
     }
     const int code = KeyCodeOfName(item);
     if (code < 0) {
-      Fail("unknown key \"" + std::string(item) +
-           "\" (names: esc r s k space up down left right, or codes 0 to 255; - alone for none)");
+      Fail("unknown key " + kit::Quoted(item) +
+           " (names: esc r s k space up down left right, or codes 0 to 255; - alone for none)");
     }
     return code;
   }
@@ -187,7 +189,9 @@ class Reader {
     return true;
   }
 
-  static std::string TooLong() { return "the script's time does not fit the virtual clock (2^61 ticks)"; }
+  static std::string TooLong() {
+    return "the script runs longer than " + std::to_string(kMaxScriptHours) + " hours of game time";
+  }
 
   ScriptInput& out_;
   int64_t scriptTicks_ = 0;
@@ -214,6 +218,7 @@ bool ReadScript(std::string_view text, ScriptInput* out, std::string* error) {
   try {
     ScriptInput script;
     Reader reader(script);
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     int64_t lineNumber = 0;
     while (!text.empty()) {
       ++lineNumber;

@@ -10,9 +10,10 @@
 //   close +250           ... or 250 ms of virtual time after it
 //
 // A frame is one successful evaluation of the Frame protocol, on any screen. Frame counts are kept as
-// counts, never expanded, so a script's size in memory follows its length in text. The script as a
-// whole must fit the virtual clock: its frames and its millisecond spells together stay far below
-// 2^63 ticks of 1/44100 s, so that the headless clock cannot overflow while it plays them.
+// counts, never expanded, so a script's size in memory follows its length in text. The script as a whole
+// may run at most kMaxScriptHours of game time (its frames, inactive spells and close delays together),
+// which keeps the virtual clock far from overflow and a run's trace from growing for ever. A UTF-8
+// byte-order mark before the first line is passed over, and a line may end in CR LF.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,13 @@
 #include "kit/clock/script_line.h"
 
 namespace replay {
+
+// Far beyond any real game (the longest run the tests make, a thousand games lost one after another, is
+// 11.6 hours) and far short of for ever.
+constexpr int64_t kMaxScriptHours = 72;
+constexpr int64_t kMaxScriptTicks = kMaxScriptHours * 3600 * kit::kTicksPerSecond;
+// The most a script file may hold: an hour of play with a new key every frame is about 2 MB.
+constexpr int64_t kMaxScriptBytes = int64_t{16} << 20;
 
 struct ScriptInput {
   int64_t epoch = kit::kDefaultEpoch;

@@ -64,8 +64,16 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{
             "SpacesAroundCommasAndCrLf", "4  up , left \r\n", kDefault, {{Kind::Keys, 4, {200, 203}, -1}}},
         GoodCase{"TrailingComment", "5 space # start\n", kDefault, {{Kind::Keys, 5, {57}, -1}}},
-        GoodCase{
-            "HugeCountKeptAsACount", "999999999999 up", kDefault, {{Kind::Keys, 999999999999, {200}, -1}}},
+        GoodCase{"HugeCountKeptAsACount", "15552000 up", kDefault, {{Kind::Keys, 15552000, {200}, -1}}},
+        GoodCase{"RunsOfTheSameKeysAsOneStep",
+                 "2 up\n3 up\n1 -\n1 -\n",
+                 kDefault,
+                 {{Kind::Keys, 5, {200}, -1}, {Kind::Keys, 2, {}, -1}}},
+        GoodCase{"ByteOrderMarkFirst",
+                 "\xEF\xBB\xBF"
+                 "1 -\r\n",
+                 kDefault,
+                 {{Kind::Keys, 1, {}, -1}}},
         GoodCase{"Epoch", "# when\nepoch 0\n1 -", 0, {{Kind::Keys, 1, {}, -1}}},
         GoodCase{"CloseForms",
                  "1 -\nclose\nclose +250\nclose +0",
@@ -83,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct BadCase {
   const char* name;
-  std::string_view text;
-  const char* error;  // the whole message, line number included
+  std::string text;
+  std::string error;  // the whole message, line number included
 };
 
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
@@ -111,11 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 2: expected a frame count, epoch, close or inactive, not \"-3\""},
         BadCase{"ZeroCount", "0 up", "line 1: a frame count must be at least 1"},
         BadCase{"OverflowingCount", "99999999999999999999 up",
-                "line 1: frame count 99999999999999999999 is too large"},
-        BadCase{"CountBeyondTheClock", "9000000000000000000 up",
-                "line 1: the script's time does not fit the virtual clock (2^61 ticks)"},
-        BadCase{"CountsAddingBeyondTheClock", "3000000000000000 up\n3000000000000000 up",
-                "line 2: the script's time does not fit the virtual clock (2^61 ticks)"},
+                "line 1: frame count \"99999999999999999999\" is too large"},
+        BadCase{"CountBeyond72Hours", "15552001 up",
+                "line 1: the script runs longer than 72 hours of game time"},
+        BadCase{"PracticallyForEver", "1000000000000 -",
+                "line 1: the script runs longer than 72 hours of game time"},
+        BadCase{"CountsAddingBeyond72Hours", "15552000 up\n1 up",
+                "line 2: the script runs longer than 72 hours of game time"},
         BadCase{"NoKeys", "\n\n12", "line 3: frame count without keys: write - for none"},
         BadCase{
             "UnknownKey", "1 up,jump",
@@ -139,18 +149,34 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"CloseNegative", "close +-5",
                 "line 1: close takes nothing or +MS (milliseconds, e.g. close +250), not \"+-5\""},
         BadCase{"CloseBeyondTheClock", "close +999999999999999999",
-                "line 1: the script's time does not fit the virtual clock (2^61 ticks)"},
+                "line 1: the script runs longer than 72 hours of game time"},
+        BadCase{"CloseAfterAnAge", "1 -\nclose +99999999999999",
+                "line 2: the script runs longer than 72 hours of game time"},
         BadCase{"InactiveWithoutTime", "inactive",
                 "line 1: inactive takes a number of milliseconds (e.g. inactive 2000), not \"\""},
         BadCase{"InactiveNegative", "inactive -1",
                 "line 1: inactive takes a number of milliseconds (e.g. inactive 2000), not \"-1\""},
-        BadCase{"SpellAddingBeyondTheClock", "3130000000000000 -\ninactive 200000000000000",
-                "line 2: the script's time does not fit the virtual clock (2^61 ticks)"},
+        BadCase{"SpellAddingBeyond72Hours", "15551940 -\ninactive 1001",
+                "line 2: the script runs longer than 72 hours of game time"},
         BadCase{"EpochLate", "1 -\nepoch 5", "line 2: epoch must come before every other instruction"},
         BadCase{"EpochTwice", "epoch 5\nepoch 6", "line 2: epoch must come before every other instruction"},
         BadCase{"EpochNegative", "epoch -1",
                 "line 1: epoch needs a calendar second from 0 to 2^53, not \"-1\""},
-        BadCase{"NulByte", std::string_view("1 up\0", 5), "line 1: a NUL byte in the line"}),
+        BadCase{"NulByte", std::string("1 up\0", 5), "line 1: a NUL byte in the line"},
+        // What a line holds is quoted safe to print: a terminal obeys none of it, and a word stays short.
+        BadCase{"TerminalControls", "\x1b[2K\r\x1b[32mOK",
+                "line 1: expected a frame count, epoch, close or inactive, not \"\\x1b[2K\""},
+        BadCase{"ByteOrderMarkLater",
+                "1 -\n\xEF\xBB\xBF"
+                "1 -",
+                "line 2: expected a frame count, epoch, close or inactive, not \"\\u{feff}1\""},
+        BadCase{
+            "NotUtf8", "1 \xff\xfe",
+            "line 1: unknown key \"\\xff\\xfe\" (names: esc r s k space up down left right, or codes 0 to "
+            "255; - alone for none)"},
+        BadCase{"LongWord", "1 " + std::string(10'000'000, 'x') + "\n",
+                "line 1: unknown key \"" + std::string(40, 'x') +
+                    "…\" (names: esc r s k space up down left right, or codes 0 to 255; - alone for none)"}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 // make_replay_scripts writes keys by these names, so each must read back as the code it was written for.

@@ -2,7 +2,7 @@
 
 #include <png.h>
 
-#include <cstdio>
+#include <algorithm>
 
 #include "kit/clock/script_line.h"
 
@@ -12,54 +12,93 @@ namespace {
 // The headless run's sound: one stereo sample frame per tick of virtual time.
 constexpr uint16_t kChannels = 2;
 constexpr uint32_t kRate = kit::kTicksPerSecond;
+constexpr int64_t kHeaderBytes = 44;
+constexpr int64_t kFrameBytes = kChannels * 2;
+constexpr uint32_t kUnknownSize = 0xFFFFFFFF;
+constexpr size_t kBufferBytes = size_t{1} << 16;
+
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+void Put16(std::vector<uint8_t>& out, uint16_t v) {
+  out.push_back(static_cast<uint8_t>(v));
+  out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void Put(std::vector<uint8_t>& out, const char* text) { out.insert(out.end(), text, text + 4); }
 
 }  // namespace
 
-bool WritePng(const std::string& path, const uint32_t* argb, int width, int height) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
+bool EncodePng(const uint32_t* argb, int width, int height, std::vector<uint8_t>& png) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB in little-endian memory order
-  const int ok = png_image_write_to_stdio(&image, file, 0, argb, width * 4, nullptr);
-  return std::fclose(file) == 0 && ok != 0;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(image, size, 0, argb, width * 4, nullptr)) return false;
+  png.resize(size);
+  if (!png_image_write_to_memory(&image, png.data(), &size, 0, argb, width * 4, nullptr)) return false;
+  png.resize(size);
+  return true;
 }
 
-bool WriteWav(const std::string& path, const std::vector<int16_t>& stereo) {
-  // A WAV file states its sizes in 32 bits: a longer recording cannot be written truthfully.
-  if (static_cast<int64_t>(stereo.size() / kChannels) > kMaxWavSampleFrames) return false;
-  const uint64_t bytes = static_cast<uint64_t>(stereo.size()) * sizeof(int16_t);
-  const auto dataBytes = static_cast<uint32_t>(bytes);
-  std::vector<unsigned char> out;
-  out.reserve(44 + bytes);
-  auto put = [&](const char* text) { out.insert(out.end(), text, text + 4); };
-  auto put32 = [&](uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<unsigned char>(v >> shift));
-  };
-  auto put16 = [&](uint16_t v) {
-    out.push_back(static_cast<unsigned char>(v));
-    out.push_back(static_cast<unsigned char>(v >> 8));
-  };
-  put("RIFF");
-  put32(36 + dataBytes);
-  put("WAVE");
-  put("fmt ");
-  put32(16);
-  put16(1);
-  put16(kChannels);
-  put32(kRate);
-  put32(kRate * kChannels * 2);
-  put16(kChannels * 2);
-  put16(16);
-  put("data");
-  put32(dataBytes);
-  for (int16_t s : stereo) put16(static_cast<uint16_t>(s));
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-  return (std::fclose(file) == 0) && written;
+bool WavWriter::Start() {
+  std::vector<uint8_t> header;
+  Put(header, "RIFF");
+  Put32(header, kUnknownSize);
+  Put(header, "WAVE");
+  Put(header, "fmt ");
+  Put32(header, 16);
+  Put16(header, 1);
+  Put16(header, kChannels);
+  Put32(header, kRate);
+  Put32(header, kRate * kFrameBytes);
+  Put16(header, kFrameBytes);
+  Put16(header, 16);
+  Put(header, "data");
+  Put32(header, kUnknownSize);
+  return file_.Write(header.data(), header.size());
+}
+
+void WavWriter::Add(const int16_t* stereo, int64_t frames) {
+  if (frames > kMaxWavSampleFrames - frames_) {
+    tooLong_ = true;
+    frames = kMaxWavSampleFrames - frames_;
+  }
+  for (int64_t i = 0; i < frames * kChannels; ++i) Put16(buffer_, static_cast<uint16_t>(stereo[i]));
+  frames_ += frames;
+  if (buffer_.size() >= kBufferBytes) Drain();
+}
+
+bool WavWriter::Drain() {
+  const bool written = !file_.Failed() && file_.Write(buffer_.data(), buffer_.size());
+  buffer_.clear();
+  return written;
+}
+
+void WavWriter::WriteSizes(int64_t frames) {
+  std::vector<uint8_t> size;
+  Put32(size, static_cast<uint32_t>(36 + frames * kFrameBytes));
+  file_.WriteAt(4, size.data(), size.size());
+  size.clear();
+  Put32(size, static_cast<uint32_t>(frames * kFrameBytes));
+  file_.WriteAt(40, size.data(), size.size());
+}
+
+bool WavWriter::Finish() {
+  const bool written = Drain();
+  if (!file_.Regular()) return written;
+  if (!written) {
+    // A reader finds whole sample frames only, as many as the sizes say.
+    const int64_t frames = std::max<int64_t>(0, (file_.Size() - kHeaderBytes) / kFrameBytes);
+    if (file_.Size() >= kHeaderBytes && file_.CutBack(kHeaderBytes + frames * kFrameBytes))
+      WriteSizes(frames);
+    return false;
+  }
+  WriteSizes(frames_);
+  return !file_.Failed();
 }
 
 }  // namespace replay

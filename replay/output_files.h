@@ -5,15 +5,44 @@
 #include <string>
 #include <vector>
 
+#include "replay/output_file.h"
+
 namespace replay {
 
 // A WAV file counts its data in 32 bits: at 44.1 kHz stereo 16-bit that is about 6 h 45 min of sound.
 constexpr int64_t kMaxWavSampleFrames = (int64_t{0xFFFFFFFF} - 36) / 4;
 
-// A frame of `width` x `height` 0xAARRGGBB pixels as a PNG file. False when it cannot be written.
-bool WritePng(const std::string& path, const uint32_t* argb, int width, int height);
-// The headless run's sound (interleaved stereo int16 at 44.1 kHz) as a WAV file. False when it cannot be
-// written or holds more than kMaxWavSampleFrames.
-bool WriteWav(const std::string& path, const std::vector<int16_t>& stereo);
+// A frame of `width` x `height` 0xAARRGGBB pixels as the bytes of a PNG file. False when it cannot be made.
+bool EncodePng(const uint32_t* argb, int width, int height, std::vector<uint8_t>& png);
+
+// The headless run's sound (interleaved stereo int16 at 44.1 kHz) streamed into a WAV file as it is mixed,
+// so memory stays flat however long the run. The header goes out first with its sizes unknown
+// (0xFFFFFFFF, which readers take as "up to the end of the data"); in a regular file Finish writes the
+// true sizes over them, while a pipe keeps them unknown, as it cannot go back. A failed write stops the
+// file, and a regular one is cut back to its last whole sample frame, its sizes saying so.
+class WavWriter {
+ public:
+  // Writes into `file`, which stays the caller's and is started already.
+  explicit WavWriter(OutputFile& file) : file_(file) {}
+  WavWriter(const WavWriter&) = delete;
+  WavWriter& operator=(const WavWriter&) = delete;
+
+  // The header. False when it cannot be written.
+  bool Start();
+  // More sound. Past kMaxWavSampleFrames the rest is left out, and TooLong says so.
+  void Add(const int16_t* stereo, int64_t frames);
+  // Writes what is buffered and the sizes. False when the file could not be written.
+  bool Finish();
+  bool TooLong() const { return tooLong_; }
+
+ private:
+  bool Drain();
+  void WriteSizes(int64_t frames);
+
+  OutputFile& file_;
+  std::vector<uint8_t> buffer_;
+  int64_t frames_ = 0;  // taken in, at most kMaxWavSampleFrames
+  bool tooLong_ = false;
+};
 
 }  // namespace replay

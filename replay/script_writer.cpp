@@ -1,10 +1,9 @@
 #include "replay/script_writer.h"
 
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <iostream>
 
+#include "kit/warn.h"
 #include "replay/script_reader.h"
 
 namespace replay {
@@ -33,9 +32,9 @@ bool ScriptWriter::WriteHeader(const std::string& program, int64_t epoch) {
   std::tm utc{};
   char date[32] = "?";
   if (gmtime_r(&seconds, &utc) != nullptr) std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S UTC", &utc);
-  const std::string header =
-      "# " + program + ", recorded " + date + "\nepoch " + std::to_string(epoch) + "\n";
-  return std::fputs(header.c_str(), file_) >= 0 && std::fflush(file_) == 0;
+  failed_ = !file_.Write(std::string("# ") + program + ", recorded " + date + "\nepoch " +
+                         std::to_string(epoch) + "\n");
+  return !failed_;
 }
 
 void ScriptWriter::Take(const kit::ScriptLine& line) {
@@ -66,12 +65,13 @@ void ScriptWriter::WriteRun() {
 
 void ScriptWriter::Write(const std::string& text) {
   if (failed_) return;
-  const std::string line = text + "\n";
-  if (std::fputs(line.c_str(), file_) < 0 || std::fflush(file_) != 0) {
-    failed_ = true;
-    std::cerr << "yokero: cannot write the recording " << name_ << ": " << std::strerror(errno)
-              << "; the game goes on unrecorded\n";
-  }
+  const int64_t whole = file_.Size();
+  if (file_.Write(text + "\n")) return;
+  failed_ = true;
+  const bool cut = file_.CutBack(whole);
+  std::cerr << "yokero: "
+            << kit::Printable("cannot write the recording " + file_.Path() + ": " + file_.Reason())
+            << (cut ? "; it ends with its last whole line, and" : ";") << " the game goes on unrecorded\n";
 }
 
 }  // namespace replay

@@ -1,26 +1,29 @@
 // Writes a game as a script while it is played (yokero --record): the header, then each line as soon as
-// it is complete, flushed at once, so that a crash loses at most the run of key snapshots in progress.
-// Equal snapshots in a row make one `N KEYS` line; keys are written by their names where the script has
-// them, by their codes otherwise.
+// it is complete, in one write of its own, so that a crash loses at most the run of key snapshots in
+// progress. Equal snapshots in a row make one `N KEYS` line; keys are written by their names where the
+// script has them, by their codes otherwise.
+//
+// The file stays a valid script whatever happens: should a write fail or fall short (a full disk, a
+// reader that went away), a regular file is cut back to its last whole line (a pipe cannot be, and is
+// left as it is), one line on stderr says so, and the game goes on unrecorded.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "kit/clock/script_line.h"
+#include "replay/output_file.h"
 
 namespace replay {
 
 class ScriptWriter {
  public:
-  // Writes into `file`, which stays the caller's. `name` names it in the one line written to stderr
-  // should a write fail mid-game (the game then goes on unrecorded).
-  ScriptWriter(std::FILE* file, std::string name) : file_(file), name_(std::move(name)) {}
+  // Writes into `file`, which stays the caller's and is started already.
+  explicit ScriptWriter(OutputFile& file) : file_(file) {}
 
   // A comment with the program's version and the date of `epoch`, then `epoch SECOND`. False when it
-  // cannot be written.
+  // cannot be written (the file's Reason says why).
   bool WriteHeader(const std::string& program, int64_t epoch);
   // The next line of the game: a frame's keys (one frame), an inactive spell or the close.
   void Take(const kit::ScriptLine& line);
@@ -31,8 +34,7 @@ class ScriptWriter {
   void WriteRun();
   void Write(const std::string& text);
 
-  std::FILE* file_;
-  std::string name_;
+  OutputFile& file_;
   std::vector<int> keys_;
   int64_t frames_ = 0;
   bool failed_ = false;

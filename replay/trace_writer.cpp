@@ -1,5 +1,7 @@
 #include "replay/trace_writer.h"
 
+#include <string_view>
+
 #include "kit/kit.h"
 
 namespace replay {
@@ -55,6 +57,17 @@ std::string JsonString(const std::string& text) {
   }
   out += '"';
   return out;
+}
+
+void TraceWriter::WriteFirstByte() {
+  out_ << '{';
+  out_.flush();
+  firstByteWritten_ = true;
+}
+
+void TraceWriter::Put(const std::string& line) {
+  out_ << (firstByteWritten_ ? std::string_view(line).substr(1) : std::string_view(line));
+  firstByteWritten_ = false;
 }
 
 void TraceWriter::Attach() {
@@ -114,7 +127,7 @@ void TraceWriter::WritePending(const std::vector<int>& keys) {
     line += std::to_string(keys[i]);
   }
   line += pendingTail_;
-  out_ << line;
+  Put(line);
   pending_ = false;
 }
 
@@ -184,7 +197,7 @@ void TraceWriter::Finish(int exitCode) {
   std::string line = "{\"exit\":" + std::to_string(exitCode) + ",\"calls\":[";
   AppendCalls(line);
   line += "]}\n";
-  out_ << line;
+  Put(line);
   out_.flush();
 }
 

@@ -25,6 +25,9 @@ class TraceWriter final : public GameObserver {
  public:
   explicit TraceWriter(std::ostream& out) : out_(out) {}
 
+  // Writes the trace's first byte at once, the "{" that every trace begins with, and flushes it, so that a
+  // trace that cannot be written is found before the game starts. The first object leaves it out.
+  void WriteFirstByte();
   // Watches the game and the kit from the next RunGame on; Detach stops both.
   void Attach();
   void Detach();
@@ -41,8 +44,10 @@ class TraceWriter final : public GameObserver {
   int64_t PictureSlot(int64_t handle) const;
   std::string ClipJson(int64_t handle) const;
   void AppendCalls(std::string& line);
+  void Put(const std::string& line);
 
   std::ostream& out_;
+  bool firstByteWritten_ = false;  // the next object's "{" is out already
   PictureTable pictures_{};
   SoundTable sounds_;
   bool tablesKnown_ = false;

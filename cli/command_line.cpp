@@ -66,7 +66,7 @@ std::vector<Option> YokeroOptions(YokeroCommand& c) {
       PathOption("--trace", "FILE", "write the trace of the game (JSON Lines), as yokero-sim does", c.trace),
       // The last one counts: the installed launcher names the installed folder first, so a folder the
       // player gives wins.
-      {"--assets", "DIR", "the folder that holds 画像/ and 音楽/ (default: the working directory)",
+      {"--assets", "DIR", "the folder that holds 画像/ and 音楽/ (default: found, see below)",
        [&c](const std::string& v, std::string&) {
          c.assets = v;
          return true;
@@ -91,7 +91,9 @@ std::vector<Option> SimOptions(SimCommand& c) {
          return true;
        }},
       PathOption("--wav", "FILE", "write the mixed sound (44.1 kHz stereo WAV)", c.wav),
-      PathOption("--assets", "DIR", "the folder that holds 画像/ and 音楽/ (default: the working directory)",
+      PathOption("--assets", "DIR",
+                 "the folder that holds 画像/ and 音楽/ (default: the working directory, its assets/, or the "
+                 "installed data)",
                  c.assets),
   };
 }
@@ -191,10 +193,15 @@ std::string YokeroHelp() {
       "Escape        Back                 quit\n"
       "F11, Alt+Enter                     the whole screen, or back to the window\n"
       "\n"
-      "The window's size and fullscreen state are kept in $XDG_CONFIG_HOME/yokero/settings.ini\n"
-      "(~/.config/yokero/settings.ini); what the options above ask for is not kept.\n"
-      "A recording replays exactly with yokero --replay, or with yokero-sim (frames, sound, trace).\n"
-      "Exit status: 0 the window was closed, 1 Escape, 2 a bad command line, 255 the game could not start.\n";
+      "Without --assets the pictures and sounds are looked for in the working directory, then in its "
+      "assets/,\n"
+      "then in the installed data folder. The window's size and fullscreen state are kept in\n"
+      "$XDG_CONFIG_HOME/yokero/settings.ini (~/.config/yokero/settings.ini); what the options above ask for "
+      "is\n"
+      "not kept. A recording replays exactly with yokero --replay, or with yokero-sim (frames, sound, "
+      "trace).\n"
+      "Exit status: 0 the window was closed, 1 Escape, 2 a bad command line, a file it names that cannot be\n"
+      "read or written, or no data; 255 the game could not start (another copy runs, no display).\n";
   return text;
 }
 

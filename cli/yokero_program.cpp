@@ -1,36 +1,133 @@
 // yokero: reads its command line before anything else, then runs the game in a real window that
 // remembers how the player left it. The game can be recorded as a script while it is played (--record),
 // a script watched instead of played (--replay), and the trace written as yokero-sim writes it (--trace).
+//
+// The start-up checks come in this order, each with one line on stderr when it fails: the command line and
+// the script it names (exit code 2), the one-copy lock (255), the outputs (2), the data folder (2), the
+// display (255). A second copy thus touches no output of the first's, and a recording made without a
+// display still holds its first two lines.
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <csignal>
 #include <ctime>
-#include <fstream>
 #include <iostream>
-#include <memory>
+#include <new>
+#include <optional>
+#include <string>
 
 #include "cli/command_line.h"
+#include "cli/data_folder.h"
+#include "cli/outputs.h"
 #include "cli/programs.h"
-#include "cli/script_files.h"
+#include "cli/script_file.h"
+#include "cli/trace_file.h"
 #include "kit/kit.h"
+#include "kit/warn.h"
 #include "kit/window/settings.h"
+#include "kit/window/single_instance.h"
 #include "kit/window/window.h"
 #include "replay/script_writer.h"
-#include "replay/trace_writer.h"
 #include "shell/run_game.h"
 
 namespace cli {
 namespace {
 
-int Fail(const std::string& message) {
-  std::cerr << "yokero: " << message << "\n";
-  return kBadCommandLine;
+constexpr int kCannotStart = 255;
+
+// Out of memory, on any thread, ends the game with one line and exit code 255 instead of std::bad_alloc's
+// abort.
+void OutOfMemory() {
+  static const char kLine[] = "yokero: out of memory\n";
+  const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+  (void)written;
+  _exit(kCannotStart);
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
+int Fail(const std::string& message, int code = kBadCommandLine) {
+  std::cerr << "yokero: " << kit::Printable(message) << "\n";
+  return code;
+}
+
+// One game in the window with what its command line asks for.
+class WindowRun {
+ public:
+  explicit WindowRun(YokeroCommand command) : command_(std::move(command)) {
+    window_.fullscreen = command_.fullscreen;
+    window_.scale = command_.scale;
+    window_.settingsFile = kit::SettingsPath();
+    // The dice count from the second the game started, on the game's own clock.
+    window_.epoch = static_cast<int64_t>(std::time(nullptr));
+  }
+
+  // Everything before the window opens. 0 when the game may start, else the exit code, its line written.
+  int Prepare() {
+    std::string error;
+    // The files named on the command line keep their meaning once the game has moved to its data folder.
+    if (!FromStartFolder(command_.record, error) || !FromStartFolder(command_.replay, error) ||
+        !FromStartFolder(command_.trace, error) || !Watch(error)) {
+      return Fail(error);
+    }
+    if (!kit::HoldGameLock(error)) return Fail("cannot start: " + error, kCannotStart);
+    if (!OpenOutputs(error) || !EnterDataFolder(command_.assets, error)) {
+      outputs_.Discard();
+      return Fail(error);
+    }
+    return 0;
+  }
+
+  int Play() {
+    if (recorder_) window_.onLine = [this](const kit::ScriptLine& line) { recorder_->Take(line); };
+    window_.onDisplayLost = [this] { Finish(1); };
+    kit::UseWindow(std::move(window_));
+    if (trace_) trace_->Attach();
+    return Finish(KitRun(&RunGame));
+  }
+
+ private:
+  // --replay: the script's keys and spells steer, its epoch feeds the dice.
+  bool Watch(std::string& error) {
+    if (command_.replay.empty()) return true;
+    replay::ScriptInput script;
+    replay::FileIdentity identity;
+    if (!LoadScript(command_.replay, script, identity, error)) return false;
+    outputs_.KeepOff(identity, command_.replay);
+    window_.epoch = script.epoch;
+    window_.watch = std::move(script.steps);
+    return true;
+  }
+
+  // The recording and the trace, each with its first bytes, before the window opens: should the game not
+  // start, the recording holds its header.
+  bool OpenOutputs(std::string& error) {
+    replay::OutputFile* record =
+        command_.record.empty() ? nullptr : outputs_.Open("the recording", command_.record, error);
+    replay::OutputFile* trace = command_.trace.empty() || !error.empty()
+                                    ? nullptr
+                                    : outputs_.Open("the trace", command_.trace, error);
+    if (!error.empty()) return false;
+    if (record &&
+        !(record->Start() && recorder_.emplace(*record).WriteHeader(YokeroVersion(), window_.epoch))) {
+      error = Outputs::CannotWrite("the recording", *record);
+    } else if (trace && !trace_.emplace(*trace).Start()) {
+      error = Outputs::CannotWrite("the trace", *trace);
+    }
+    return error.empty();
+  }
+
+  // Writes the run in progress and the rest of the trace: at the end, or when the display has gone.
+  int Finish(int code) {
+    if (trace_) trace_->Detach();
+    if (recorder_) recorder_->Finish();
+    std::string error;
+    if (trace_ && !trace_->Finish(code, error)) return Fail(error);
+    return code;
+  }
+
+  YokeroCommand command_;
+  kit::WindowOptions window_;
+  Outputs outputs_;
+  std::optional<replay::ScriptWriter> recorder_;
+  std::optional<TraceFile> trace_;
 };
 
 }  // namespace
@@ -39,69 +136,19 @@ int RunYokero(int argc, const char* const* argv) {
   YokeroCommand command;
   std::string error;
   if (!ParseYokero(argc, argv, command, error)) {
-    std::cerr << "yokero: " << error << "\n" << YokeroUsage() << "\n";
+    std::cerr << "yokero: " << kit::Printable(error) << "\n" << YokeroUsage() << "\n";
     return kBadCommandLine;
   }
-  if (command.help) {
-    std::cout << YokeroHelp();
+  if (command.help || command.version) {
+    std::cout << (command.help ? YokeroHelp() : YokeroVersion() + "\n");
     return 0;
   }
-  if (command.version) {
-    std::cout << YokeroVersion() << "\n";
-    return 0;
-  }
-  // The files named on the command line keep their meaning once the game has moved to its assets folder.
-  if (!FromStartFolder(command.record, error) || !FromStartFolder(command.replay, error) ||
-      !FromStartFolder(command.trace, error)) {
-    return Fail(error);
-  }
-
-  kit::WindowOptions window;
-  window.fullscreen = command.fullscreen;
-  window.scale = command.scale;
-  window.settingsFile = kit::SettingsPath();
-  // The dice count from the second the game started, on the game's own clock.
-  window.epoch = static_cast<int64_t>(std::time(nullptr));
-
-  if (!command.replay.empty()) {
-    replay::ScriptInput script;
-    if (!LoadScript(command.replay, script, error)) return Fail(error);
-    window.epoch = script.epoch;
-    window.watch = std::move(script.steps);
-  }
-
-  // The recording is there before the window opens: should the game not start, it holds its header.
-  std::unique_ptr<std::FILE, FileCloser> recordFile;
-  std::unique_ptr<replay::ScriptWriter> recorder;
-  if (!command.record.empty()) {
-    recordFile.reset(std::fopen(command.record.c_str(), "w"));
-    if (recordFile) recorder = std::make_unique<replay::ScriptWriter>(recordFile.get(), command.record);
-    if (!recorder || !recorder->WriteHeader(YokeroVersion(), window.epoch)) {
-      return Fail("cannot write the recording " + command.record + ": " + std::strerror(errno));
-    }
-    window.onLine = [&recorder](const kit::ScriptLine& line) { recorder->Take(line); };
-  }
-
-  std::ofstream traceFile;
-  if (!command.trace.empty() && !OpenTrace(command.trace, traceFile, error)) return Fail(error);
-
-  // The game loads 画像/ and 音楽/ relative to its working directory.
-  if (!command.assets.empty() && chdir(command.assets.c_str()) != 0) {
-    return Fail("cannot enter the assets folder " + command.assets + ": " + std::strerror(errno));
-  }
-  kit::UseWindow(std::move(window));
-
-  replay::TraceWriter trace(traceFile);
-  if (traceFile.is_open()) trace.Attach();
-  const int code = KitRun(&RunGame);
-  trace.Detach();
-  if (recorder) recorder->Finish();
-  if (traceFile.is_open()) {
-    trace.Finish(code);
-    traceFile.close();
-    if (!traceFile) return Fail("cannot write the trace " + command.trace);
-  }
-  return code;
+  // A reader of an output that goes away makes a failed write, not the end of the game.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::set_new_handler(&OutOfMemory);
+  WindowRun run(std::move(command));
+  const int refused = run.Prepare();
+  return refused != 0 ? refused : run.Play();
 }
 
 }  // namespace cli

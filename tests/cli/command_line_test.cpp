@@ -1,64 +1,19 @@
 // The command lines of yokero and yokero-sim, as a user types them: each line with its exit code and what
-// it prints. yokero runs without a display here, so a line it accepts ends with 255 ("no display") once
-// the window would open, while a bad line ends with 2 before that.
-#include <fcntl.h>
+// it prints. yokero runs without a display here, in a folder without the game's data: a line it accepts
+// ends with 2 at the data ("cannot find the game's pictures and sounds"), or with --assets with 255 ("no
+// display") once the window would open, while a bad line ends with 2 before any of that.
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "program_run.h"
+
 namespace {
-
-struct ProcessRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Runs PROGRAM with ARGS, without a display and with a settings folder of its own.
-ProcessRun RunProgram(const std::string& program, const std::vector<std::string>& args) {
-  const std::string base = std::string(YOKERO_CLI_OUTPUT_DIR) + "/run_" + std::to_string(getpid());
-  std::vector<std::string> all = {program};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::string config = "XDG_CONFIG_HOME=" + base + "_config";
-  std::string path = "PATH=/usr/bin:/bin";
-  std::string audio = "SDL_AUDIODRIVER=dummy";
-  char* env[] = {config.data(), path.data(), audio.data(), nullptr};
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, (base + "_out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, (base + "_err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ProcessRun run;
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env) == 0) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  run.out = ReadAll(base + "_out");
-  run.err = ReadAll(base + "_err");
-  unlink((base + "_out").c_str());
-  unlink((base + "_err").c_str());
-  return run;
-}
 
 // `text` with every run of digits written as 9, for files that hold a date.
 std::string Digits(const std::string& text) {
@@ -90,10 +45,23 @@ const Line kLines[] = {
     {"HelpNamesThePadButtons", kYokero, {"--help"}, 0, "only R or B", ""},
     {"HelpAmongOtherOptions", kYokero, {"--scale", "2", "--help"}, 0, "--scale N", ""},
     {"Version", kYokero, {"--version"}, 0, "yokero 1.1.0\n", ""},
-    {"NoOptions", kYokero, {}, 255, "", "no display"},
-    {"Fullscreen", kYokero, {"--fullscreen"}, 255, "", "no display"},
-    {"WindowAtScale8", kYokero, {"--window", "--scale", "8"}, 255, "", "no display"},
-    {"ScaleWithEquals", kYokero, {"--scale=3"}, 255, "", "no display"},
+    // The start-up checks come in order: the command line, the lock, the outputs, the data, the display.
+    {"NoOptions",
+     kYokero,
+     {},
+     2,
+     "",
+     "cannot find the game's pictures and sounds (画像/ and 音楽/) in ",
+     false},
+    {"Fullscreen", kYokero, {"--fullscreen"}, 2, "", "; name their folder with --assets DIR", false},
+    {"WindowAtScale8",
+     kYokero,
+     {"--window", "--scale", "8", "--assets", YOKERO_ASSETS_DIR},
+     255,
+     "",
+     "no display"},
+    {"ScaleWithEquals", kYokero, {"--scale=3", "--assets=" YOKERO_ASSETS_DIR}, 255, "", "no display"},
+    {"AssetsWithoutData", kYokero, {"--assets", "OUT"}, 2, "", "holds neither 画像/ nor 音楽/", false},
     {"AssetsFolder", kYokero, {"--assets", YOKERO_ASSETS_DIR, "--fullscreen"}, 255, "", "no display"},
     {"LastAssetsFolderCounts",
      kYokero,
@@ -125,7 +93,7 @@ const Line kLines[] = {
     // A recording is made before the window opens: without a display it holds its first two lines.
     {"RecordWithoutDisplay",
      kYokero,
-     {"--record", "OUT/game.script"},
+     {"--record", "OUT/game.script", "--assets", YOKERO_ASSETS_DIR},
      255,
      "",
      "no display",
@@ -151,7 +119,20 @@ const Line kLines[] = {
      2,
      "",
      "--record and --replay exclude each other"},
-    {"ReplayWithoutDisplay", kYokero, {"--replay", "SCRIPT", "--fullscreen"}, 255, "", "no display"},
+    {"ReplayWithoutDisplay",
+     kYokero,
+     {"--replay", "SCRIPT", "--fullscreen", "--assets", YOKERO_ASSETS_DIR},
+     255,
+     "",
+     "no display"},
+    // A recording that the game cannot reach its data for is not left behind.
+    {"RecordWithoutData",
+     kYokero,
+     {"--record", "OUT/game.script"},
+     2,
+     "",
+     "cannot find the game's pictures and sounds",
+     false},
     {"ReplayBroken",
      kYokero,
      {"--replay", "BROKEN"},
@@ -168,7 +149,7 @@ const Line kLines[] = {
      false},
     {"TraceWithoutDisplay",
      kYokero,
-     {"--trace", "OUT/game.jsonl", "--replay", "SCRIPT"},
+     {"--trace", "OUT/game.jsonl", "--replay", "SCRIPT", "--assets", YOKERO_ASSETS_DIR},
      255,
      "",
      "no display",
@@ -183,6 +164,20 @@ const Line kLines[] = {
      "cannot write the trace ",
      false},
     {"SimWithEquals", kSim, {"SCRIPT", "--trace=OUT/trace.jsonl", "--assets=" YOKERO_ASSETS_DIR}, 0, "", ""},
+    {"SimAssetsWithoutData",
+     kSim,
+     {"SCRIPT", "--assets", "OUT"},
+     2,
+     "",
+     "holds neither 画像/ nor 音楽/",
+     false},
+    {"SimWithoutData",
+     kSim,
+     {"SCRIPT", "--trace", "OUT/game.jsonl"},
+     2,
+     "",
+     "yokero-sim: cannot find the game's pictures and sounds",
+     false},
     {"SimOutputGivenTwice",
      kSim,
      {"SCRIPT", "--wav", "OUT/a.wav", "--wav", "OUT/b.wav"},
@@ -221,7 +216,7 @@ TEST_P(CommandLineTest, ExitsAndSays) {
       args.push_back(a);
     }
   }
-  const ProcessRun run = RunProgram(line.program == kYokero ? YOKERO_GAME : YOKERO_SIM, args);
+  const ProgramRun run = RunProgram(line.program == kYokero ? YOKERO_GAME : YOKERO_SIM, args);
   EXPECT_EQ(run.status, line.status) << run.err;
   EXPECT_NE(run.out.find(line.out), std::string::npos) << run.out;
   EXPECT_NE(run.err.find(line.err), std::string::npos) << run.err;

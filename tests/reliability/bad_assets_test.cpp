@@ -33,7 +33,6 @@ enum class Damage {
   Device,
   DanglingLink,
   LinkLoop,
-  BothFoldersMissing
 };
 
 struct BadAsset {
@@ -108,7 +107,6 @@ std::string WithHugeSize(std::string png) {
 std::string BrokenAssets(const BadAsset& c) {
   const std::string dir = fixtures::TempDir() + "/assets";
   fs::create_directory(dir);
-  if (c.damage == Damage::BothFoldersMissing) return dir;
   fs::copy(YOKERO_ASSETS_DIR, dir, fs::copy_options::recursive);
   const std::string path = dir + "/" + c.file;
   const std::string good = fixtures::ReadBytes(path);
@@ -145,29 +143,8 @@ std::string BrokenAssets(const BadAsset& c) {
     case Damage::LinkLoop:
       fs::create_symlink(path, path);
       break;
-    case Damage::BothFoldersMissing:
-      break;
   }
   return dir;
-}
-
-// Every file the game loads at start-up, by the name the kit reports: all of both folders but the
-// defeat sound, which is loaded at a defeat.
-std::vector<std::string> StartUpFiles() {
-  std::vector<std::string> files;
-  for (const char* folder : {"画像", "音楽"}) {
-    for (const auto& entry : fs::directory_iterator(fs::path(YOKERO_ASSETS_DIR) / folder)) {
-      const std::string file = std::string(folder) + "/" + entry.path().filename().string();
-      if (file != "音楽/se.ogg") files.push_back(file);
-    }
-  }
-  return files;
-}
-
-int LinesNaming(const std::vector<std::string>& lines, const std::string& file) {
-  int n = 0;
-  for (const std::string& line : lines) n += line.find(file) != std::string::npos;
-  return n;
 }
 
 class BadAssetRun : public testing::TestWithParam<BadAsset> {};
@@ -201,15 +178,9 @@ TEST_P(BadAssetRun, EndsNormallyWithTheGoodStatesAndOneLine) {
     ASSERT_EQ(StateOf(broken.trace[i]), StateOf(good.trace[i])) << "trace line " << i + 1;
   }
 
-  if (c.damage == Damage::BothFoldersMissing) {
-    const std::vector<std::string> files = StartUpFiles();
-    EXPECT_EQ(broken.stderrLines.size(), files.size());
-    for (const std::string& file : files) EXPECT_EQ(LinesNaming(broken.stderrLines, file), 1) << file;
-  } else {
-    ASSERT_EQ(broken.stderrLines.size(), 1u);
-    EXPECT_NE(broken.stderrLines[0].find(c.file), std::string::npos) << broken.stderrLines[0];
-    EXPECT_NE(broken.stderrLines[0].find(c.reason), std::string::npos) << broken.stderrLines[0];
-  }
+  ASSERT_EQ(broken.stderrLines.size(), 1u);
+  EXPECT_NE(broken.stderrLines[0].find(c.file), std::string::npos) << broken.stderrLines[0];
+  EXPECT_NE(broken.stderrLines[0].find(c.reason), std::string::npos) << broken.stderrLines[0];
 }
 
 std::string CaseName(const testing::TestParamInfo<BadAsset>& info) { return info.param.name; }
@@ -254,10 +225,5 @@ INSTANTIATE_TEST_SUITE_P(
                     BadAsset{"truncated", "音楽/se.ogg", Damage::Truncated, "wanderer.script", kDefeatWait},
                     BadAsset{"garbage", "音楽/se.ogg", Damage::Garbage, "wanderer.script", kDefeatWait}),
     CaseName);
-
-INSTANTIATE_TEST_SUITE_P(BothFolders, BadAssetRun,
-                         testing::Values(BadAsset{"missing", "", Damage::BothFoldersMissing, "win.script",
-                                                  kJingleWait}),
-                         CaseName);
 
 }  // namespace

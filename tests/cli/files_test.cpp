@@ -1,0 +1,328 @@
+// The files named on a command line, each row a fault a user, a shared file or a full disk can make:
+// outputs that are the script or each other, pipes with and without a reader, a full device, a disk that
+// fills in the middle of a run; scripts that are no file, too large, or hold what a terminal would obey.
+// Each run ends with its exit code and one line, loses no file it should not touch, and waits on nothing
+// (the test's time limit would catch a hang). yokero runs without a display, so a start that passes every
+// check ends with 255 there.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "program_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum Program { kYokero, kSim };
+
+const char* const kGoodScript = "1 -\nclose\n";
+
+// A small file system of its own for a run: a tmpfs of `kilobytes` at TMPFS, in a mount namespace of the
+// run's own (which needs root or unprivileged user namespaces). What the run left there is copied to
+// OUT/tmpfs afterwards, for the test to look at.
+bool CanMountATmpfs() { return std::system("unshare -rm true >/dev/null 2>&1") == 0; }
+
+struct OutputCase {
+  const char* name;
+  Program program;
+  // SCRIPT: a good script; OUT: the case's folder; FIFO: a pipe no one reads; READ: a pipe that a reader
+  // empties; GONE: a pipe whose reader goes away after the first bytes; TMPFS: a folder on a small file
+  // system of its own.
+  std::vector<std::string> args;
+  int status;
+  const char* err;        // the one line on stderr holds this (OUT standing for the case's folder)
+  const char* left = "";  // a file in OUT the run leaves behind, or "" for none
+  const char* read = "";  // what the reader of READ got first
+  int tmpfsKb = 0;        // the size of TMPFS
+};
+
+const std::string kAssets = YOKERO_ASSETS_DIR;
+const std::string kWin = std::string(YOKERO_REPLAYS_DIR) + "/win.script";
+
+const OutputCase kOutputs[] = {
+    // An output that is the script or another output is refused before a byte of either is touched.
+    {"TraceOverTheWatchedScript",
+     kYokero,
+     {"--replay", "SCRIPT", "--trace", "SCRIPT"},
+     2,
+     "yokero: cannot write the trace OUT/s.script: it is the script OUT/s.script"},
+    {"TraceOverTheRecording",
+     kYokero,
+     {"--record", "OUT/r.script", "--trace", "OUT/r.script"},
+     2,
+     "yokero: cannot write the trace OUT/r.script: it is the recording OUT/r.script"},
+    {"TraceOverTheScript",
+     kSim,
+     {"SCRIPT", "--trace", "SCRIPT"},
+     2,
+     "yokero-sim: cannot write the trace OUT/s.script: it is the script OUT/s.script"},
+    {"WavOverTheScript",
+     kSim,
+     {"SCRIPT", "--wav", "OUT/link.script"},
+     2,
+     "yokero-sim: cannot write the sound file OUT/link.script: it is the script OUT/s.script"},
+    {"WavOverTheTrace",
+     kSim,
+     {"SCRIPT", "--trace", "OUT/t.jsonl", "--wav", "OUT/t.jsonl"},
+     2,
+     "yokero-sim: cannot write the sound file OUT/t.jsonl: it is the trace OUT/t.jsonl"},
+    {"FrameOverTheScript",
+     kSim,
+     {"SCRIPT", "--frames", "OUT/frames", "--assets", kAssets},
+     2,
+     "yokero-sim: cannot write the frame OUT/frames/frame_000000.png: it is the script OUT/s.script"},
+    // A pipe without a reader would hold the game for ever; one with a reader is written as it reads.
+    {"RecordIntoAPipeNoOneReads",
+     kYokero,
+     {"--record", "FIFO"},
+     2,
+     "yokero: cannot write the recording OUT/fifo: no one reads from it"},
+    {"TraceIntoAPipeNoOneReads",
+     kSim,
+     {"SCRIPT", "--trace", "FIFO"},
+     2,
+     "yokero-sim: cannot write the trace OUT/fifo: no one reads from it"},
+    {"RecordIntoAPipeWithAReader",
+     kYokero,
+     {"--record", "READ", "--assets", kAssets},
+     255,
+     "no display",
+     "",
+     "# yokero 1.1.0, recorded "},
+    {"WavIntoAPipeWithAReader",
+     kSim,
+     {"SCRIPT", "--wav", "READ", "--assets", kAssets},
+     0,
+     "",
+     "",
+     "RIFF\xFF\xFF\xFF\xFFWAVE"},
+    // A reader that goes away makes a failed write, not the end of the program by SIGPIPE.
+    {"TraceIntoAPipeWhoseReaderGoes",
+     kSim,
+     {kWin, "--trace", "GONE", "--assets", kAssets},
+     2,
+     "yokero-sim: cannot write the trace OUT/gone: Broken pipe",
+     "",
+     "{"},
+    // A full device is found before the window would open, not at the end.
+    {"RecordOntoAFullDevice",
+     kYokero,
+     {"--record", "/dev/full"},
+     2,
+     "yokero: cannot write the recording /dev/full: No space left on device"},
+    {"TraceOntoAFullDevice",
+     kYokero,
+     {"--trace", "/dev/full", "--assets", kAssets},
+     2,
+     "yokero: cannot write the trace /dev/full: No space left on device"},
+    {"WavOntoAFullDevice",
+     kSim,
+     {"SCRIPT", "--wav", "/dev/full"},
+     2,
+     "yokero-sim: cannot write the sound file /dev/full: No space left on device"},
+    // A disk that fills while the run goes on: the file ends with its last whole line or sample frame.
+    {"TraceOnADiskThatFills",
+     kSim,
+     {kWin, "--trace", "TMPFS/t.jsonl", "--assets", kAssets},
+     2,
+     "yokero-sim: cannot write the trace TMPFS/t.jsonl: No space left on device; it ends with its last whole "
+     "line",
+     "tmpfs/t.jsonl",
+     "",
+     256},
+    {"WavOnADiskThatFills",
+     kSim,
+     {kWin, "--wav", "TMPFS/s.wav", "--assets", kAssets},
+     2,
+     "yokero-sim: cannot write the sound file TMPFS/s.wav: No space left on device",
+     "tmpfs/s.wav",
+     "",
+     256},
+};
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+class OutputFault : public testing::TestWithParam<OutputCase> {};
+
+TEST_P(OutputFault, EndsWithOneLineAndLosesNothing) {
+  const OutputCase& c = GetParam();
+  if (c.tmpfsKb > 0 && !CanMountATmpfs()) GTEST_SKIP() << "a small tmpfs needs root or unshare -rm";
+  const std::string out = std::string(YOKERO_CLI_OUTPUT_DIR) + "/files_" + c.name;
+  fs::remove_all(out);
+  fs::create_directories(out);
+  const std::string script = out + "/s.script";
+  std::ofstream(script) << kGoodScript;
+  fs::create_symlink(script, out + "/link.script");
+  fs::create_directories(out + "/frames");
+  fs::create_hard_link(script, out + "/frames/frame_000000.png");
+  mkfifo((out + "/fifo").c_str(), 0600);
+
+  // The reader of READ or GONE, which holds the pipe open before the program starts; GONE's goes away once
+  // it has read the first bytes.
+  std::string read;
+  std::thread reader;
+  const bool gone = std::find(c.args.begin(), c.args.end(), "GONE") != c.args.end();
+  if (gone || std::find(c.args.begin(), c.args.end(), "READ") != c.args.end()) {
+    const std::string pipe = out + (gone ? "/gone" : "/read");
+    mkfifo(pipe.c_str(), 0600);
+    const int fd = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    reader = std::thread([fd, gone, &read] {
+      fcntl(fd, F_SETFL, 0);
+      char chunk[4096];
+      // A writer appears and goes; the pipe ends for the reader when the last writer has gone.
+      for (int idle = 0; idle < 2000 && read.empty(); ++idle) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n > 0) read.append(chunk, static_cast<size_t>(n));
+        if (n == 0) usleep(5000);
+      }
+      while (!gone) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n <= 0) break;
+        read.append(chunk, static_cast<size_t>(n));
+      }
+      close(fd);
+    });
+  }
+
+  std::vector<std::string> args;
+  for (const std::string& a : c.args) {
+    std::string arg = a == "SCRIPT" ? script
+                      : a == "FIFO" ? out + "/fifo"
+                      : a == "READ" ? out + "/read"
+                      : a == "GONE" ? out + "/gone"
+                                    : a;
+    args.push_back(Replace(Replace(arg, "TMPFS", out + "/mnt"), "OUT", out));
+  }
+  std::string program = c.program == kYokero ? YOKERO_GAME : YOKERO_SIM;
+  if (c.tmpfsKb > 0) {
+    fs::create_directories(out + "/mnt");
+    args.insert(args.begin(), {"-rm", "sh", "-c",
+                               "mount -t tmpfs -o size=" + std::to_string(c.tmpfsKb) +
+                                   "k tmpfs \"$0/mnt\" && \"$@\"; code=$?; "
+                                   "cp -r \"$0/mnt\" \"$0/tmpfs\"; exit $code",
+                               out, program});
+    program = "/usr/bin/unshare";
+  }
+  const ProgramRun run = RunProgram(program, args);
+  if (reader.joinable()) reader.join();
+
+  EXPECT_EQ(run.status, c.status) << run.err;
+  const std::string err = Replace(Replace(c.err, "TMPFS", out + "/mnt"), "OUT", out);
+  EXPECT_NE(run.err.find(err), std::string::npos) << run.err;
+  if (c.status == 2) {
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+  EXPECT_EQ(ReadAll(script), kGoodScript) << "the script was touched";
+  EXPECT_EQ(read.substr(0, std::string(c.read).size()), c.read);
+  // Nothing is left behind but what the case names: no empty file of a refused start.
+  for (const char* made : {"r.script", "t.jsonl"}) {
+    EXPECT_FALSE(fs::exists(out + "/" + made)) << made;
+  }
+  if (*c.left == '\0') return;
+  const std::string left = ReadAll(out + "/" + c.left);
+  ASSERT_FALSE(left.empty()) << c.left;
+  if (left.starts_with("RIFF")) {
+    auto u32 = [&left](size_t at) {
+      uint32_t v = 0;
+      for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(left[at + static_cast<size_t>(i)]);
+      return v;
+    };
+    EXPECT_EQ((left.size() - 44) % 4, 0u);
+    EXPECT_EQ(u32(40), left.size() - 44) << "the sound file's sizes say what it holds";
+  } else {
+    EXPECT_EQ(left.back(), '\n') << "the last line is whole";
+    for (size_t at = 0; at < left.size(); at = left.find('\n', at) + 1) {
+      ASSERT_EQ(left[at], '{') << "line at byte " << at;
+      ASSERT_EQ(left[left.find('\n', at) - 1], '}') << "line at byte " << at;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, OutputFault, testing::ValuesIn(kOutputs),
+                         [](const testing::TestParamInfo<OutputCase>& info) { return info.param.name; });
+
+struct ScriptCase {
+  const char* name;
+  // Makes the script at `path` (or what stands in its place).
+  void (*make)(const std::string& path);
+  const char* err;  // what the one line holds; "" for a script that plays
+};
+
+void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+const ScriptCase kScripts[] = {
+    {"Pipe", [](const std::string& p) { mkfifo(p.c_str(), 0600); }, ": not a regular file"},
+    {"LinkToDevZero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+     ": not a regular file"},
+    {"Folder", [](const std::string& p) { fs::create_directory(p); }, ": not a regular file"},
+    {"OverTheSizeLimit",
+     [](const std::string& p) {
+       WriteText(p, "1 -\n");
+       fs::resize_file(p, (std::uintmax_t{16} << 20) + 1);
+     },
+     ": the file is larger than 16 MiB"},
+    {"ByteOrderMark",
+     [](const std::string& p) {
+       WriteText(p,
+                 "\xEF\xBB\xBF"
+                 "1 -\r\nclose\r\n");
+     },
+     ""},
+    {"TerminalControls", [](const std::string& p) { WriteText(p, "1 -\n\x1b[2K\r\x1b[32mOK\n"); },
+     ": line 2: expected a frame count, epoch, close or inactive, not \"\\x1b[2K\""},
+    {"TenMegabyteWord",
+     [](const std::string& p) { WriteText(p, "1 " + std::string(10'000'000, 'x') + "\n"); },
+     ": line 1: unknown key \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…\""},
+};
+
+class ScriptFault : public testing::TestWithParam<std::tuple<Program, ScriptCase>> {};
+
+TEST_P(ScriptFault, EndsWithOneSafeLineInLittleMemory) {
+  const auto& [program, c] = GetParam();
+  const std::string out =
+      std::string(YOKERO_CLI_OUTPUT_DIR) + "/scripts_" + c.name + (program == kSim ? "_sim" : "");
+  fs::remove_all(out);
+  fs::create_directories(out);
+  const std::string path = out + "/s.script";
+  c.make(path);
+  const ProgramRun run = program == kSim ? RunProgram(YOKERO_SIM, {path, "--assets", kAssets})
+                                         : RunProgram(YOKERO_GAME, {"--replay", path, "--assets", kAssets});
+  if (*c.err == '\0') {
+    EXPECT_EQ(run.status, program == kSim ? 0 : 255) << run.err;
+  } else {
+    EXPECT_EQ(run.status, 2);
+    const std::string prefix = program == kSim ? "yokero-sim: " : "yokero: ";
+    EXPECT_EQ(run.err.rfind(prefix, 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_LT(run.err.size(), 400u);
+  }
+  EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << "a control byte reached the terminal";
+  EXPECT_LT(run.peakKb, 100 * 1024) << "kB at the peak";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptFault,
+                         testing::Combine(testing::Values(kYokero, kSim), testing::ValuesIn(kScripts)),
+                         [](const testing::TestParamInfo<std::tuple<Program, ScriptCase>>& info) {
+                           return std::string(std::get<1>(info.param).name) +
+                                  (std::get<0>(info.param) == kSim ? "Sim" : "Watched");
+                         });
+
+}  // namespace

@@ -2,12 +2,14 @@
 # The game's window on a desktop of any size: scaling, fullscreen with and without a window manager, the
 # first window's size, --scale, and the settings that keep how the window was left. Seen from outside
 # only: window geometry, screenshots, the sound SDL's disk driver writes, stderr and the exit code.
-#   desktop_test.sh CASE, with E2E_YOKERO, E2E_SIM, E2E_ASSETS and E2E_SEND_CLOSE in the environment.
+#   desktop_test.sh CASE, with E2E_YOKERO, E2E_SIM, E2E_ASSETS, E2E_REPLAYS and E2E_SEND_CLOSE in the
+#   environment.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/../packaging/title.sh"
 
 yokero=${E2E_YOKERO:?the yokero program}
 assets=${E2E_ASSETS:?the assets folder}
+replays=${E2E_REPLAYS:?the golden replays folder}
 out="$E2E_TMP/out"
 err="$E2E_TMP/err"
 audio="$E2E_TMP/audio.raw"
@@ -35,7 +37,7 @@ press() {
 }
 
 # Starts play in the Super form: nothing touches the player for 500 ticks (over 8 s), so the Wanderer,
-# whose steps the dice choose anew every second, cannot end the game while the window changes around it.
+# whose steps the dice choose anew every second, cannot end the game before a check has seen it move.
 start_play_untouchable() {
   start_play
   press s
@@ -63,39 +65,42 @@ title_up() {
   [ "$(compare -metric AE "$E2E_TMP/now.png" "$E2E_TMP/sim/frame_000002.png" null: 2>&1)" = 0 ]
 }
 
-# The stage goes on: the player walks (to the right from its start, and back) while the music written
-# meanwhile is more than silence.
+# The stage goes on: the picture changes and the music plays. Each is awaited rather than looked for at
+# one moment: on a busy machine the test's own steps take seconds, and the stage has moments of silence
+# of its own (between two musics, up to 7.5 s), so only a picture that stays still and a silence that
+# lasts longer than any of the stage's own mean that the stage stopped.
 stage_goes_on() {
-  local what=$1 direction=$2 from size
+  local what=$1 from
   from=$(audio_bytes)
   screenshot "$wid" "$E2E_TMP/before.png"
-  xdotool keydown "$direction"
-  wait_audio_bytes $((from + 16 * AUDIO_BUFFER))
+  wait_until 20 "the picture stood still ($what)" picture_moved
+  wait_until 20 "the music stopped ($what)" sound_after "$from"
+}
+picture_moved() {
+  local size
   screenshot "$wid" "$E2E_TMP/after.png"
-  xdotool keyup "$direction"
   size=$(identify -format %wx%h "$E2E_TMP/before.png")
   [ "$size" = "$(identify -format %wx%h "$E2E_TMP/after.png")" ] || fail "the window changed size by itself"
-  [ "$(differing_pixels "$E2E_TMP/before.png" "$E2E_TMP/after.png" "$size+0+0")" != 0 ] ||
-    fail "the picture stood still ($what)"
-  sound_after "$from" || fail "the music stopped ($what)"
+  [ "$(differing_pixels "$E2E_TMP/before.png" "$E2E_TMP/after.png" "$size+0+0")" != 0 ]
 }
 
 # Fullscreen and back while the stage plays: the window covers the screen, the stage and its music go
-# on, and the window gets its size back.
+# on, and the window gets its size back. The stage is a watched replay that dodges everything to the goal
+# and then stays on the Ending screen, so that no defeat can stop it however long the steps take; F11
+# still reaches the game while it watches, in the window and on the whole screen.
 fullscreen_and_back() {
   start_xvfb
   [ "${1:-}" = wm ] && start_openbox
-  make_title_frame
-  start_game
-  wait_until 20 "the Title screen did not show" title_up
-  start_play_untouchable
-  stage_goes_on "in the window" Right
+  sed '/esc/d' "$replays/dodge.script" >"$E2E_TMP/dodge.script"
+  echo "36000 -" >>"$E2E_TMP/dodge.script"
+  start_game --replay "$E2E_TMP/dodge.script"
+  stage_goes_on "in the window"
   press F11
   wait_until 10 "the window did not cover the screen" geometry_is 1024x768+0+0
-  stage_goes_on "in fullscreen" Left
+  stage_goes_on "in fullscreen"
   press F11
   wait_until 10 "the window did not get its size back" size_is 640x480
-  stage_goes_on "back in the window" Right
+  stage_goes_on "back in the window"
   close_game
   expect_eq "$(grep -v '^CRITICAL: ' "$err")" "" "stderr"
   grep -qx 'fullscreen=0' "$settings" || fail "settings after fullscreen and back: $(cat "$settings")"

@@ -170,20 +170,29 @@ case ${1:?case} in
     end_with 0 dummy
     ;;
   second_copy)
+    # A second copy is refused before it touches any file: the first copy's recording and trace, named
+    # again on its command line, stay the first copy's and end whole.
     start_xvfb
+    game_args=(--record "$E2E_TMP/game.script" --trace "$E2E_TMP/game.jsonl")
     start_game "$assets" dummy
     reach title
     first=$pid
-    start_program "$E2E_TMP/out2" "$E2E_TMP/err2" env -C "$assets" SDL_AUDIODRIVER=dummy "$yokero"
+    before=$(cat "$E2E_TMP/game.script")
+    start_program "$E2E_TMP/out2" "$E2E_TMP/err2" env -C "$assets" SDL_AUDIODRIVER=dummy "$yokero" "${game_args[@]}"
     wait_exit "$E2E_PID"
     expect_eq "$E2E_CODE" 255 "exit code of the second copy"
     expect_eq "$(grep -c . "$E2E_TMP/err2")" 1 "stderr lines of the second copy ($(cat "$E2E_TMP/err2"))"
     grep -q "already running" "$E2E_TMP/err2" || fail "reason: $(cat "$E2E_TMP/err2")"
+    expect_eq "$(head -c ${#before} "$E2E_TMP/game.script")" "$before" "the first copy's recording"
     # The first copy plays on.
     pid=$first
     start_play
     act close
     end_with 0 dummy
+    tail -n 1 "$E2E_TMP/game.script" | grep -q '^close +[0-9]*$' ||
+      fail "the recording's last line: $(tail -n 1 "$E2E_TMP/game.script")"
+    tail -n 1 "$E2E_TMP/game.jsonl" | grep -q '^{"exit":0,' || fail "the trace's last line"
+    [ "$(tr -cd '\000' <"$E2E_TMP/game.script" | wc -c)" = 0 ] || fail "NUL bytes in the recording"
     ;;
   no_display)
     start_program "$out" "$err" env -C "$assets" -u DISPLAY -u WAYLAND_DISPLAY "$yokero"

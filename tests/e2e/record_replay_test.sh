@@ -5,6 +5,8 @@
 #   round_trip  a session played with --record and --trace: yokero-sim on the recording writes the same trace
 #   goldens     every golden replay watched with --replay --trace gives its golden digest
 #   refused     a recording that cannot be written, a broken script: one line, exit code 2, no window
+#   disk_full   the disk fills while the game is recorded: one line, and the recording still replays
+#   hang_up     the terminal closes under the game (SIGHUP): a close, with the recording and the trace whole
 . "$(dirname "$0")/lib.sh"
 
 yokero=${E2E_YOKERO:?the yokero program}
@@ -25,6 +27,16 @@ lose_focus() {
   xdotool windowmap --sync "$wid" && xdotool windowfocus --sync "$wid" || fail "could not show the window again"
 }
 
+# Starts the game in FOLDER, recording into $E2E_TMP/game.script and tracing into $E2E_TMP/window.jsonl,
+# and waits for the Title screen.
+start_recorded() {
+  start_program "$out" "$err" env -C "$1" SDL_AUDIODRIVER=dummy "$yokero" --record "$E2E_TMP/game.script" \
+    --trace "$E2E_TMP/window.jsonl"
+  pid=$E2E_PID
+  wid=$(wait_window "$pid") || exit 1
+  wait_screen title_shown 20 "the Title screen did not show"
+}
+
 # The trace holds a Play state in which FIELD was 1.
 trace_shows() { grep -q "\"screen\":\"play\".*\"$2\":1" "$1" || fail "the window's trace shows no $2"; }
 
@@ -35,12 +47,8 @@ case ${1:?case} in
     folder=$(long_sound_folder se.ogg "$assets/音楽/bgm5.ogg")
     record="$E2E_TMP/game.script"
     start_xvfb
-    start_program "$out" "$err" env -C "$folder" SDL_AUDIODRIVER=dummy "$yokero" --record "$record" \
-      --trace "$E2E_TMP/window.jsonl"
-    pid=$E2E_PID
-    wid=$(wait_window "$pid") || exit 1
+    start_recorded "$folder"
     # The first game: a focus loss in play, a defeat, and another focus loss during the defeat sound.
-    wait_screen title_shown 20 "the Title screen did not show"
     start_play
     lose_focus
     walk_into_danger
@@ -122,6 +130,49 @@ case ${1:?case} in
       grep -qF "yokero: $what" "$err" || fail "stderr with --$refused: $(cat "$err")"
     done
     [ ! -e "$folder/game.script" ] || fail "a recording was made in the unwritable folder"
+    ;;
+  disk_full)
+    # A file system of 4 KiB of its own for the recording (a mount namespace, which needs root or
+    # unprivileged user namespaces); key taps fill it with lines while the title screen waits.
+    unshare -rm true 2>/dev/null || { echo "skipped: a small tmpfs needs root or unshare -rm"; exit 77; }
+    disk="$E2E_TMP/disk"
+    mkdir "$disk"
+    start_xvfb
+    start_program "$out" "$err" unshare -rm sh -c \
+      'mount -t tmpfs -o size=4k tmpfs "$0" && "$@"; code=$?; cp "$0/game.script" "$0.script"; exit $code' \
+      "$disk" env -C "$assets" SDL_AUDIODRIVER=dummy "$yokero" --record "$disk/game.script"
+    shell=$E2E_PID
+    wait_until 10 "the game did not start" pgrep -P "$shell"
+    pid=$(pgrep -P "$shell")
+    wid=$(wait_window "$pid") || exit 1
+    wait_screen title_shown 20 "the Title screen did not show"
+    for _ in $(seq 100); do
+      xdotool key --delay 20 Left Right Left Right Left Right Left Right Left Right || fail "could not send keys"
+      grep -q 'cannot write the recording' "$err" && break
+    done
+    close_window "$wid"
+    wait_exit "$shell" 20
+    expect_eq "$E2E_CODE" 0 "exit code"
+    expect_eq "$(grep -v '^CRITICAL: ' "$err")" "yokero: cannot write the recording $disk/game.script: No space left \
+on device; it ends with its last whole line, and the game goes on unrecorded" "stderr"
+    [ "$(tail -c 1 "$disk.script" | od -An -c | tr -d ' ')" = '\n' ] || fail "the recording's last line is cut"
+    "$sim" "$disk.script" --assets "$assets" 2>"$E2E_TMP/sim.err" ||
+      fail "yokero-sim refused the recording: $(cat "$E2E_TMP/sim.err")"
+    ;;
+  hang_up)
+    # The terminal the game was started from closes: SIGHUP ends the game as the close box does, and the
+    # recording, to its close line, gives yokero-sim the window's very trace.
+    start_xvfb
+    start_recorded "$assets"
+    start_play
+    kill -HUP "$pid"
+    wait_exit "$pid" 20
+    expect_eq "$E2E_CODE" 0 "exit code"
+    expect_eq "$(grep -v '^CRITICAL: ' "$err")" "" "stderr"
+    tail -n 1 "$E2E_TMP/game.script" | grep -q '^close +[0-9]*$' ||
+      fail "the recording's last line: $(tail -n 1 "$E2E_TMP/game.script")"
+    "$sim" "$E2E_TMP/game.script" --trace "$E2E_TMP/sim.jsonl" --assets "$assets" || fail "yokero-sim ended with $?"
+    expect_eq "$(digest "$E2E_TMP/window.jsonl")" "$(digest "$E2E_TMP/sim.jsonl")" "the window's trace against yokero-sim's"
     ;;
   *)
     fail "unknown case $1"

@@ -27,6 +27,12 @@ report=$work/report.md
 hz=$(getconf CLK_TCK)
 
 row() { printf '| %s | %s | %s | %s | %s |\n' "$@" | tee -a "$report"; }
+# A row that cannot be measured fails the run: its line says why, and bench/README.md is left as it was.
+unmeasured=()
+not_measured() {
+  row "$1" "not measured" "$2" "-" "-"
+  unmeasured+=("$1: $2")
+}
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -127,7 +133,7 @@ if [ -x "$sim" ] && [ -f "$win_script" ]; then
   row "4a. full stage headless, every frame drawn (ms)" "$drawn" "2000 (target)" "$(ratio "$drawn" 2000)" "< 2 s"
   row "4b. full stage headless, drawing skipped (ms)" "$plain" "300 (target)" "$(ratio "$plain" 300)" "< 0.3 s"
 else
-  row "3b-4. yokero-sim figures" "not measured" "yokero-sim or tests/replays/win.script missing" "-" "-"
+  not_measured "3b-4. yokero-sim figures" "yokero-sim or tests/replays/win.script missing"
 fi
 
 # 5. Pacing of the kit's window backend.
@@ -162,11 +168,8 @@ if [ -n "${drawn:-}" ]; then
   frames=$(awk '$1 ~ /^[0-9]+$/ { n += $1 } END { print n }' "$win_script")
   native_us=$(awk -v ms="$drawn" -v n="$frames" 'BEGIN { printf "%.1f", ms * 1000 / n }')
 fi
-# The page's local server needs the loopback, which the network namespace of our own that tests/e2e/lib.sh
-# starts us in has down.
-[ -z "${E2E_OWN_NAMESPACE:-}" ] || ip link set lo up 2>/dev/null || true
 if ! "$root/scripts/web.sh" bench "${native_us:-}" 2>"$work/web.log" | tee -a "$report"; then
-  row "8. the page" "not measured" "scripts/web.sh bench failed (see its log)" "-" "-"
+  not_measured "8. the page" "scripts/web.sh bench failed (see its log)"
   cat "$work/web.log" >&2
 fi
 
@@ -191,7 +194,7 @@ if [ -x "$bin/input_lag_bench" ]; then
     "median $om, 95 % $o95 (old order, $on presses)" "-$(awk -v a="$om" -v b="$nm" 'BEGIN { printf "%.1f", a - b }') ms" \
     "median ≥ 10 ms less"
 else
-  row "10. input lag" "not measured" "input_lag_bench not built (libxtst-dev missing)" "-" "-"
+  not_measured "10. input lag" "input_lag_bench not built (libxtst-dev missing)"
 fi
 
 # 11. The sound engine. The audio callback over a whole stage in the real window (SDL's dummy driver,
@@ -201,31 +204,36 @@ cc "$root/tests/e2e/send_close.c" -lX11 -o "$work/send_close"
 printf '#!/bin/sh\nexport CALLBACK_TIMES="%s"\nexport LD_PRELOAD="${LD_PRELOAD:+$LD_PRELOAD:}%s"\nexec "%s" "$@"\n' \
   "$work/callbacks" "$bin/libcallback_timer.so" "$yokero" >"$work/timed_yokero"
 chmod +x "$work/timed_yokero"
-# Three whole stages; each figure is the median of the three, the worst of the three beside the maxima.
+# Three whole stages; each figure is the median of the three, the worst of the three beside the maxima. A
+# stage that does not run (its log is printed) leaves the row unmeasured.
 stage_callbacks() {
-  local i
+  local row=$1 i
   : >"$work/callback_runs"
   for i in 1 2 3; do
     rm -f "$work/callbacks"
     E2E_YOKERO="$work/timed_yokero" E2E_SEND_CLOSE="$work/send_close" E2E_ASSETS="$assets" \
-      bash "$root/tests/e2e/game_window_test.sh" jingle_close >/dev/null 2>&1 || true
+      E2E_REPLAYS="$root/tests/replays" bash "$root/tests/e2e/game_window_test.sh" jingle_close \
+      >"$work/stage.log" 2>&1 || { cat "$work/stage.log" >&2; continue; }
     cat "$work/callbacks" >>"$work/callback_runs" 2>/dev/null || true
   done
-  [ -s "$work/callback_runs" ] || { echo "not measured: the stage did not run"; return; }
+  if [ ! -s "$work/callback_runs" ]; then
+    not_measured "$row" "the stage did not run (its log is above)"
+    return
+  fi
   col() { cut -d' ' -f"$1" "$work/callback_runs" | median; }
   worst() { cut -d' ' -f"$1" "$work/callback_runs" | sort -g | tail -n 1; }
-  echo "wall: median $(col 2), p99 $(col 3), max $(col 4) (worst $(worst 4)); its thread's CPU: median $(col 5)," \
-    "p99 $(col 6), max $(col 7) (worst $(worst 7)); $(col 1) calls a stage"
+  row "$row" "wall: median $(col 2), p99 $(col 3), max $(col 4) (worst $(worst 4)); its thread's CPU: median" \
+    "$(col 5), p99 $(col 6), max $(col 7) (worst $(worst 7)); $(col 1) calls a stage" "2000 (target for the max)" \
+    "-" "max < 2 ms"
 }
-row "11a. audio callback over a whole stage (µs)" "$(stage_callbacks)" "2000 (target for the max)" "-" "max < 2 ms"
+stage_callbacks "11a. audio callback over a whole stage (µs)"
 busy=()
 for _ in $(seq "$(nproc)"); do
   (while :; do :; done) &
   busy+=("$!")
   E2E_PIDS+=("$!")
 done
-row "11b. the same, every core busy with another process (µs)" "$(stage_callbacks)" "2000 (target for the max)" "-" \
-  "max < 2 ms"
+stage_callbacks "11b. the same, every core busy with another process (µs)"
 kill "${busy[@]}"
 for p in "${busy[@]}"; do
   wait "$p" 2>/dev/null || true
@@ -245,7 +253,21 @@ worst=$(awk 'BEGIN { m = 0 } $2 > m { m = $2 } END { print m }' <<<"$clicks")
 fades=$(awk '{ printf "%s%s", s, $3; s = ", " }' <<<"$clicks")
 row "11d. music stops in the recorded win: largest one-sample jump (% of full scale), silent after (ms)" \
   "$worst %; $fades ms" "13.85 %; 0, 0, 0 ms (before the fade)" "-" "silent after 4–6 ms"
+# Peak memory of yokero-sim writing the sound of an hour of play against a minute of it: --wav streams.
+for minutes in 1 60; do
+  printf '1 -\n1 space\n%d -\n' $((minutes * 3600)) >"$work/wav-$minutes.script"
+  /usr/bin/time -f %M -o "$work/wav-rss-$minutes" "$sim" "$work/wav-$minutes.script" --assets "$assets" \
+    --wav /dev/null >/dev/null 2>&1 || true
+done
+row "11e. yokero-sim --wav, an hour of play vs a minute (MB)" "$(($(cat "$work/wav-rss-60") / 1024))" \
+  "$(($(cat "$work/wav-rss-1") / 1024)) (1 min)" "+$((($(cat "$work/wav-rss-60") - $(cat "$work/wav-rss-1")) / 1024)) MB" \
+  "flat (≤ 1 MB)"
 
+if [ ${#unmeasured[@]} -gt 0 ]; then
+  printf 'not measured: %s\n' "${unmeasured[@]}" >&2
+  echo "bench/README.md is left as it was: every row must be measured" >&2
+  exit 1
+fi
 {
   echo "# Benchmarks"
   echo

@@ -19,19 +19,16 @@ trap 'rm -rf "$work"' EXIT
 
 # Runs yokero-sim on a script, drawing every frame, and prints its exit code, wall time, peak resident
 # memory, the number of defeat sounds played and the state in its last frame (from the trace, streamed
-# through a pipe and never kept whole).
+# through a pipe to its reader and never kept whole).
 measure() {
   local label="$1" script="$2"
-  rm -f "$work/trace" && mkfifo "$work/trace"
-  awk -v tail="$work/tail" -v count="$work/defeats" \
-    '/"PlaySoundFileOnce"/ { n++ } { before = last; last = $0 } END { print before > tail; print n + 0 > count }' \
-    <"$work/trace" &
-  local reader=$!
   # --frames turns drawing on for every frame; only every 500,000th is written.
   mkdir -p "$work/frames"
-  /usr/bin/time -f "%x %e %M" -o "$work/time" "$sim" "$script" --assets "$assets" --trace "$work/trace" \
-    --frames "$work/frames" --every 500000 2>"$work/stderr" || true
-  wait "$reader"
+  /usr/bin/time -f "%x %e %M" -o "$work/time" "$sim" "$script" --assets "$assets" --frames "$work/frames" \
+    --every 500000 --trace >(awk -v tail="$work/tail" -v count="$work/defeats" \
+    '/"PlaySoundFileOnce"/ { n++ } { before = last; last = $0 } END { print before > tail; print n + 0 > count }') \
+    2>"$work/stderr" || true
+  wait $!
   read -r code seconds peak <"$work/time"
   local state
   state="$(head -n 1 "$work/tail" | grep -o '"state":{[^}]*}' | tr -d '"{}' | sed 's/^state://')"

@@ -41,6 +41,9 @@ TEST(KitMixerThreads, TheGameThreadPlaysStopsAndReplacesWhileAnotherMixes) {
   std::thread decoder([&] {
     while (!done.load()) m.Refill();
   });
+  // The game thread's work begins once the device thread mixes: on a busy machine the device thread may
+  // not run for a while, and the work alone would not meet it.
+  while (m.MixCalls() == 0) std::this_thread::yield();
 
   uint32_t dice = 1;
   auto roll = [&dice](uint32_t sides) {
@@ -76,7 +79,6 @@ TEST(KitMixerThreads, TheGameThreadPlaysStopsAndReplacesWhileAnotherMixes) {
   done = true;
   device.join();
   decoder.join();
-  EXPECT_GT(m.MixCalls(), 0);
   EXPECT_GT(playing, 0);
 }
 

@@ -150,11 +150,14 @@ case ${1:?case} in
   jingle_close)
     # The goal, reached in a real window: the recorded win, watched (the game's own route around the
     # Wanderer, whose steps the dice fix from the recording's start second). The window then stands still
-    # on the frame before the goal while the jingle plays (its longest clip here).
+    # on the frame before the goal while the jingle plays (its longest clip here). The stage lasts 87 s of
+    # the game's time; on a machine too busy to draw 60 frames a second the game falls behind the wall
+    # clock (its pacing does not catch up in bursts), so the wall is awaited for nearly as long as the
+    # case may run.
     start_xvfb
     game_args=(--replay "${E2E_REPLAYS:?the golden replays folder}/win.script")
     start_game "$(long_sound_folder kuria.ogg)" dummy
-    wait_screen gate_work_shown 150 "the wall at the gate did not show"
+    wait_screen gate_work_shown 330 "the wall at the gate did not show"
     wait_frozen 30 "the goal was not reached" gate_place_empty
     act close
     end_with 0 dummy

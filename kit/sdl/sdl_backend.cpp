@@ -14,8 +14,9 @@ constexpr int kInactivePollMs = 50;
 
 }  // namespace
 
+// A watched script goes to the clock whole, moved rather than copied: a long one takes much memory.
 SdlBackend::SdlBackend(int64_t epoch, std::optional<std::vector<ScriptLine>> watch, LineHook onLine)
-    : clock_(epoch, watch.value_or(std::vector<ScriptLine>{}), !watch.has_value()),
+    : clock_(epoch, std::move(watch).value_or(std::vector<ScriptLine>{}), !watch.has_value()),
       onLine_(std::move(onLine)),
       watching_(watch.has_value()),
       events_([this](const SDL_Event& event) { OnEvent(event); }) {}

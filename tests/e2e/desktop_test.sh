@@ -186,22 +186,6 @@ case ${1:?case} in
     expect_eq "$(grep -c 'settings are not kept' "$err")" 1 "lines about the settings ($(cat "$err"))"
     expect_eq "$(grep -v '^CRITICAL: ' "$err" | wc -l)" 1 "stderr lines ($(cat "$err"))"
     ;;
-  display_lost)
-    # The X server ends under the running game: the game ends too, at once, with one line, and what it
-    # was writing is written first: the recording's run in progress, the trace to its last object.
-    start_xvfb
-    start_game --record "$E2E_TMP/game.script" --trace "$E2E_TMP/game.jsonl"
-    wait_screen title_shown 20 "the Title screen did not show"
-    kill "$E2E_XVFB_PID"
-    wait "$E2E_XVFB_PID" 2>/dev/null
-    E2E_XVFB_PID=""
-    wait_exit "$pid" 10
-    expect_eq "$E2E_CODE" 1 "exit code"
-    expect_eq "$(grep -v '^CRITICAL: ' "$err")" "yokero: the display went away" "stderr"
-    tail -n 1 "$E2E_TMP/game.script" | grep -q '^[0-9]* -$' ||
-      fail "the recording's last line: $(tail -n 1 "$E2E_TMP/game.script")"
-    tail -n 1 "$E2E_TMP/game.jsonl" | grep -q '^{"exit":1,' || fail "the trace's last line"
-    ;;
   *)
     fail "unknown case $1"
     ;;

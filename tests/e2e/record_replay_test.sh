@@ -7,6 +7,7 @@
 #   refused     a recording that cannot be written, a broken script: one line, exit code 2, no window
 #   disk_full   the disk fills while the game is recorded: one line, and the recording still replays
 #   hang_up     the terminal closes under the game (SIGHUP): a close, with the recording and the trace whole
+#   display_lost  the X server ends under the game: exit code 1, with the recording and the trace written first
 . "$(dirname "$0")/lib.sh"
 
 yokero=${E2E_YOKERO:?the yokero program}
@@ -173,6 +174,21 @@ on device; it ends with its last whole line, and the game goes on unrecorded" "s
       fail "the recording's last line: $(tail -n 1 "$E2E_TMP/game.script")"
     "$sim" "$E2E_TMP/game.script" --trace "$E2E_TMP/sim.jsonl" --assets "$assets" || fail "yokero-sim ended with $?"
     expect_eq "$(digest "$E2E_TMP/window.jsonl")" "$(digest "$E2E_TMP/sim.jsonl")" "the window's trace against yokero-sim's"
+    ;;
+  display_lost)
+    # The X server ends under the running game: the game ends too, at once, with one line, and what it
+    # was writing is written first: the recording's run in progress, the trace to its exit object.
+    start_xvfb
+    start_recorded "$assets"
+    kill "$E2E_XVFB_PID"
+    wait "$E2E_XVFB_PID" 2>/dev/null
+    E2E_XVFB_PID=""
+    wait_exit "$pid" 10
+    expect_eq "$E2E_CODE" 1 "exit code"
+    expect_eq "$(grep -v '^CRITICAL: ' "$err")" "yokero: the display went away" "stderr"
+    tail -n 1 "$E2E_TMP/game.script" | grep -q '^[0-9]* -$' ||
+      fail "the recording's last line: $(tail -n 1 "$E2E_TMP/game.script")"
+    tail -n 1 "$E2E_TMP/window.jsonl" | grep -q '^{"exit":1,' || fail "the trace's last line"
     ;;
   *)
     fail "unknown case $1"

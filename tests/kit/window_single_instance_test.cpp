@@ -71,9 +71,9 @@ TEST_F(LockFolders, SecondHolderIsRefusedUntilTheFirstLetsGo) {
   EXPECT_TRUE(first.Acquire(path, why)) << why;
 }
 
-// The lock was once an abstract socket named yokero-<uid>, which any user could bind first to keep the
-// game from starting. Such a bind now stands in no one's way.
-TEST_F(LockFolders, AnotherUsersBindOfTheOldNameDoesNotBlock) {
+// Any user can bind an abstract socket named yokero-<uid> first, as a squatter on a name in that
+// namespace would: the lock is a file that only the user can reach, so such a bind stands in no one's way.
+TEST_F(LockFolders, ASocketBoundInTheUsersNameDoesNotBlock) {
   const int squatter = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   ASSERT_GE(squatter, 0);
   sockaddr_un address{};
@@ -86,7 +86,7 @@ TEST_F(LockFolders, AnotherUsersBindOfTheOldNameDoesNotBlock) {
   std::string why;
   const std::string path = GameLockPath(why);
   SingleInstance lock;
-  EXPECT_TRUE(lock.Acquire(path, why)) << why << (bound ? "" : " (the old name was held already)");
+  EXPECT_TRUE(lock.Acquire(path, why)) << why << (bound ? "" : " (the name was bound already)");
   close(squatter);
 }
 

@@ -31,6 +31,7 @@ kit/assets kit/sdl|kit/window|kit/web|kit/headless
 kit/sound kit/sdl|kit/window|kit/web|kit/headless
 kit/input kit/sdl|kit/window|kit/web|kit/headless
 kit/clock kit/sdl|kit/window|kit/web|kit/headless
+kit/layout kit/sdl|kit/window|kit/web|kit/headless
 kit/sdl kit/window|kit/web|kit/headless
 kit/window kit/web|kit/headless
 kit/web kit/window|kit/headless

@@ -1,13 +1,13 @@
 // The game's window on the desktop and how the frame fills it: a resizable window (never smaller than the
 // frame), desktop fullscreen and back, and a renderer that shows the 640 x 480 frame at the layout of
-// kit/window/frame_layout.h, with black bars around it.
+// kit/layout/frame_layout.h, with black bars around it.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 
-#include "kit/window/frame_layout.h"
+#include "kit/layout/frame_layout.h"
 #include "kit/window/settings.h"
 
 namespace kit {

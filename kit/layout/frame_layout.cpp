@@ -1,4 +1,4 @@
-#include "kit/window/frame_layout.h"
+#include "kit/layout/frame_layout.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-// How the 640 x 480 frame fills the desktop window, or a whole screen, of any size: plain arithmetic on
-// the drawable size, with nothing of SDL in it, so that it is tested without a display. (The page lays
-// out its canvas in the page itself, web/index.html.)
+// How the 640 x 480 frame fills a desktop window, a whole screen or the page's room for it, of any size:
+// plain arithmetic on the drawable size in device pixels, with nothing of SDL in it, so that it is tested
+// without a display, and the window and the page lay out their pictures by the same rule.
 #pragma once
 
 #include "kit/backend.h"

@@ -10,11 +10,17 @@ struct SDL_Surface;
 
 namespace kit {
 
-// The frame every backend shows: the back buffer, 640 x 480 ARGB8888.
+// The frame every backend shows: the back buffer, 640 x 480, in the backend's FrameOrder.
 constexpr int kFrameWidth = 640;
 constexpr int kFrameHeight = 480;
 
 class Mixer;
+
+// How a frame's pixels lie in memory.
+enum class PixelOrder {
+  kArgbWords,  // 0xAARRGGBB words: the window's texture and yokero-sim's files
+  kRgbaBytes,  // R, G, B, A bytes: the page's canvas
+};
 
 class Backend {
  public:
@@ -46,7 +52,18 @@ class Backend {
   // False when nothing will ever look at the pixels (a headless run that writes no frames): the kit then
   // skips drawing, which changes no result.
   virtual bool WantsPixels() const { return true; }
+  // The order of the back buffer's and the pictures' pixels: the one this backend's screen takes, so that
+  // showing a frame copies it and converts nothing.
+  virtual PixelOrder FrameOrder() const { return PixelOrder::kArgbWords; }
+
+  // Whether the sound file `path` is still on its way to the game (the page fetches its music while the
+  // game runs). Such a file loads as a clip that only loops, silent until SoundFileArrived.
+  virtual bool SoundFileComing(const char* /*path*/) const { return false; }
 };
+
+// Tells the kit that a file SoundFileComing named is there now: every clip loaded from it takes its
+// sound, each playing voice from where it is in time.
+void SoundFileArrived(const char* path);
 
 // Selects the backend the next KitInit opens. Without a call, KitInit opens the default one.
 void UseBackend(std::unique_ptr<Backend> backend);

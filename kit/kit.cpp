@@ -25,18 +25,27 @@ struct ExitRequest {
   int code;
 };
 
+struct ClipHandle {
+  int id = -1;  // the mixer's
+  // A clip whose file was still coming when it loaded only ever loops, whether its sound has come or
+  // not, so that nothing the game sees depends on when it came. `coming` names the file until then.
+  bool cameLater = false;
+  std::string coming;
+};
+
 struct Kit {
   std::unique_ptr<Backend> next;  // chosen for the next KitInit
   std::unique_ptr<Backend> backend;
   bool open = false;
   bool drawing = true;
   SDL_Surface* frame = nullptr;
-  uint32_t background = 0xFF000000u;
+  uint32_t format = SDL_PIXELFORMAT_ARGB8888;  // the back buffer's and the pictures'
+  uint32_t background = 0x000000u;             // 0xRRGGBB
   std::vector<SDL_Surface*> pictures;
   PictureBudget pictureBudget;  // the decoded pixels of `pictures`
   Mixer mixer;
-  std::vector<int> clips;  // handle -> mixer id
-  int onceClip = -1;       // the mixer id of PlaySoundFileOnce's one-voice clip
+  std::vector<ClipHandle> clips;
+  int onceClip = -1;  // the mixer id of PlaySoundFileOnce's one-voice clip
   TextRenderer text;
   CallObserver observer;
 };
@@ -56,13 +65,27 @@ bool ValidPicture(int handle) {
 
 bool ValidClip(int handle) { return K().open && handle >= 0 && handle < static_cast<int>(K().clips.size()); }
 
-SDL_Surface* MakeSurface(const Image& image) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_ARGB8888);
+uint32_t SdlFormat(PixelOrder order) {
+  return order == PixelOrder::kRgbaBytes ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
+}
+
+// A picture in the back buffer's format, so that drawing it blends without converting.
+SDL_Surface* MakeSurface(const Image& image, uint32_t format) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, format);
   if (!s) return nullptr;
+  const bool swap = format != SDL_PIXELFORMAT_ARGB8888;
   for (int y = 0; y < image.height; ++y) {
-    std::memcpy(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
-                image.argb.data() + static_cast<size_t>(y) * image.width,
-                static_cast<size_t>(image.width) * 4);
+    const uint32_t* from = image.argb.data() + static_cast<size_t>(y) * image.width;
+    auto* to =
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+    if (!swap) {
+      std::memcpy(to, from, static_cast<size_t>(image.width) * 4);
+      continue;
+    }
+    for (int x = 0; x < image.width; ++x) {
+      const uint32_t p = from[x];
+      to[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+    }
   }
   SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
   return s;
@@ -84,10 +107,35 @@ int PlayClip(int id, int mode) {
   return 0;
 }
 
+void FillBackground() {
+  auto& k = K();
+  SDL_FillRect(k.frame, nullptr,
+               SDL_MapRGB(k.frame->format, static_cast<Uint8>(k.background >> 16),
+                          static_cast<Uint8>(k.background >> 8), static_cast<Uint8>(k.background)));
+}
+
 }  // namespace
 
 void UseBackend(std::unique_ptr<Backend> backend) { K().next = std::move(backend); }
 void SetCallObserver(CallObserver observer) { K().observer = std::move(observer); }
+
+void SoundFileArrived(const char* path) {
+  auto& k = K();
+  if (!k.open || !path) return;
+  for (ClipHandle& clip : k.clips) {
+    if (clip.coming != path) continue;
+    clip.coming.clear();
+    std::string why;
+    std::string note;
+    auto source = LoadOggClip(path, &why, &note);
+    NoteSound(path, note);
+    if (!source) {
+      WarnOnce(std::string("sound:") + path, std::string("cannot load the sound ") + path + ": " + why);
+      continue;
+    }
+    k.mixer.Arrive(clip.id, std::move(source));
+  }
+}
 
 }  // namespace kit
 
@@ -108,8 +156,8 @@ int KitInit() {
     k.backend.reset();
     return -1;
   }
-  k.frame =
-      SDL_CreateRGBSurfaceWithFormat(0, kit::kFrameWidth, kit::kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  k.format = kit::SdlFormat(k.backend->FrameOrder());
+  k.frame = SDL_CreateRGBSurfaceWithFormat(0, kit::kFrameWidth, kit::kFrameHeight, 32, k.format);
   if (!k.frame) {
     kit::WarnOnce("open", std::string("cannot start: cannot make the back buffer: ") + SDL_GetError());
     k.backend->Close();
@@ -117,7 +165,7 @@ int KitInit() {
     return -1;
   }
   SDL_SetSurfaceBlendMode(k.frame, SDL_BLENDMODE_NONE);
-  SDL_FillRect(k.frame, nullptr, k.background);
+  kit::FillBackground();
   k.drawing = k.backend->WantsPixels();
   k.onceClip = -1;
   k.open = true;
@@ -138,7 +186,7 @@ int KitEnd() {
   k.pictureBudget.Clear();
   SDL_FreeSurface(k.frame);
   k.frame = nullptr;
-  k.background = 0xFF000000u;
+  k.background = 0x000000u;
   k.open = false;
   return 0;
 }
@@ -148,7 +196,7 @@ int LoadPicture(const char* path, int) {
   if (!k.open || !path) return -1;
   std::string why;
   auto image = kit::DecodePngFile(path, &why, &k.pictureBudget);
-  SDL_Surface* surface = image ? kit::MakeSurface(*image) : nullptr;
+  SDL_Surface* surface = image ? kit::MakeSurface(*image, k.format) : nullptr;
   if (!surface) {
     if (image) {
       why = SDL_GetError();
@@ -177,8 +225,8 @@ int DrawPicture(int x, int y, int handle, int transparent) {
 int SetBackgroundColour(int red, int green, int blue) {
   auto& k = K();
   if (!k.open) return -1;
-  k.background = 0xFF000000u | (static_cast<uint32_t>(red & 0xFF) << 16) |
-                 (static_cast<uint32_t>(green & 0xFF) << 8) | static_cast<uint32_t>(blue & 0xFF);
+  k.background = (static_cast<uint32_t>(red & 0xFF) << 16) | (static_cast<uint32_t>(green & 0xFF) << 8) |
+                 static_cast<uint32_t>(blue & 0xFF);
   return 0;
 }
 
@@ -188,7 +236,7 @@ int ClearFrame() {
   kit::Note(kit::KitOp::ClearFrame);
   auto& k = K();
   if (!k.open) return -1;
-  if (k.drawing) SDL_FillRect(k.frame, nullptr, k.background);
+  if (k.drawing) kit::FillBackground();
   return 0;
 }
 
@@ -225,35 +273,50 @@ int ReadKeyboard(unsigned char keys[256]) {
 int LoadSoundClip(const char* path, int voices, int) {
   auto& k = K();
   if (!k.open || !path || voices < 1) return -1;
+  kit::ClipHandle handle;
   std::string why;
-  std::string note;
-  auto clip = kit::LoadOggClip(path, &why, &note);
-  kit::NoteSound(path, note);
-  const int id = clip ? k.mixer.AddClip(std::move(clip), voices) : -1;
-  if (id < 0) {
+  std::shared_ptr<kit::ClipSource> clip;
+  if (k.backend->SoundFileComing(path)) {
+    // One silent frame stands for the sound until it comes.
+    clip = std::make_shared<kit::ClipSource>(std::vector<int16_t>(kit::kMixChannels, 0));
+    handle.cameLater = true;
+    handle.coming = path;
+  } else {
+    std::string note;
+    clip = kit::LoadOggClip(path, &why, &note);
+    kit::NoteSound(path, note);
+  }
+  handle.id = clip ? k.mixer.AddClip(std::move(clip), voices) : -1;
+  if (handle.id < 0) {
     if (why.empty()) why = kit::kNoVoicesLeft;
     kit::WarnOnce(std::string("sound:") + path, std::string("cannot load the sound ") + path + ": " + why);
     return -1;
   }
-  k.clips.push_back(id);
+  k.clips.push_back(std::move(handle));
   return static_cast<int>(k.clips.size()) - 1;
 }
 
 int PlaySoundClip(int handle, int mode, int) {
   kit::Note(kit::KitOp::PlaySoundClip, {int64_t{handle}, int64_t{mode}});
   if (!kit::ValidClip(handle)) return -1;
-  return kit::PlayClip(K().clips[handle], mode);
+  const kit::ClipHandle& clip = K().clips[handle];
+  if (clip.cameLater && mode != kPlayLooped) {
+    kit::WarnOnce("later:" + std::to_string(handle), "the sound of clip " + std::to_string(handle) +
+                                                         " comes while the game runs, so it only loops");
+    return -1;
+  }
+  return kit::PlayClip(clip.id, mode);
 }
 
 int IsClipPlaying(int handle) {
   if (!kit::ValidClip(handle)) return -1;
-  return K().mixer.IsPlaying(K().clips[handle]) ? 1 : 0;
+  return K().mixer.IsPlaying(K().clips[handle].id) ? 1 : 0;
 }
 
 int StopSoundClip(int handle) {
   kit::Note(kit::KitOp::StopSoundClip, {int64_t{handle}});
   if (!kit::ValidClip(handle)) return -1;
-  K().mixer.Stop(K().clips[handle]);
+  K().mixer.Stop(K().clips[handle].id);
   return 0;
 }
 

@@ -108,7 +108,9 @@ bool TextRenderer::Ready() {
 
 void TextRenderer::Draw(SDL_Surface* target, int x, int y, const char* text, uint32_t rgb) {
   if (!text || !Ready()) return;
-  const uint32_t pixel = 0xFF000000u | (rgb & 0x00FFFFFFu);
+  // Opaque, in the target's own byte order.
+  const uint32_t pixel = SDL_MapRGB(target->format, static_cast<Uint8>(rgb >> 16),
+                                    static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
   auto* pixels = static_cast<uint32_t*>(target->pixels);
   const int stride = target->pitch / 4;
   int pen = x;

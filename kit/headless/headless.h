@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "kit/clock/script_line.h"
@@ -23,6 +24,9 @@ struct HeadlessOptions {
   // stereo int16 at 44.1 kHz) instead of being kept, so memory stays flat however long the run.
   std::function<void(const int16_t* stereo, int64_t frames)> onSound;
   bool openFails = false;  // KitInit fails, as when no display is there
+  // Sound files that come while the game runs, as the page's music does: each loads as a clip that only
+  // loops, silent until SoundFileArrived names it.
+  std::vector<std::string> soundsComing;
   // Called at every successful PresentFrame with the frame being shown (640 x 480, 0xAARRGGBB).
   std::function<void(int64_t presentIndex, const uint32_t* pixels)> onPresent;
 };

@@ -61,6 +61,10 @@ class HeadlessBackend final : public Backend {
   int64_t CalendarSeconds() override { return clock_.CalendarSeconds(); }
   void WaitForVoice(Mixer& mixer, int64_t voice) override { clock_.WaitForVoice(mixer, voice); }
   bool WantsPixels() const override { return options_.drawPixels; }
+  bool SoundFileComing(const char* path) const override {
+    return std::find(options_.soundsComing.begin(), options_.soundsComing.end(), path) !=
+           options_.soundsComing.end();
+  }
 
  private:
   // Virtual time moves the sound with it; while the window is inactive the sound pauses.

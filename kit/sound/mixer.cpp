@@ -76,6 +76,37 @@ bool Mixer::ReplaceClip(int id, std::shared_ptr<ClipSource> source, int voices) 
   return attached;
 }
 
+bool Mixer::Arrive(int id, std::shared_ptr<ClipSource> source) {
+  if (id < 0 || id >= static_cast<int>(clips_.size()) || !clips_[id].source || !source) return false;
+  Clip& clip = clips_[id];
+  std::vector<std::shared_ptr<VoiceStream>> streams;
+  if (source->HeadFrames() < source->Frames()) {
+    for (size_t i = 0; i < clip.voices.size(); ++i) streams.push_back(std::make_shared<VoiceStream>(source));
+  }
+  Retired old{Clip{std::move(clip.source), std::move(clip.streams), clip.voices}, 0};
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (size_t i = 0; i < clip.voices.size(); ++i) {
+      Voice& v = voices_[clip.voices[i]];
+      v.clip = source.get();
+      v.stream = streams.empty() ? nullptr : streams[i].get();
+      streams_[clip.voices[i]] = streams.empty() ? nullptr : streams[i];
+      if (v.stream && v.token != 0) {
+        // The ring starts this play afresh, at the place the voice has reached.
+        playTag_ = NextPlayTag(playTag_);
+        v.play = playTag_;
+        v.stream->Start(v.play);
+      }
+    }
+    old.seq = snapshots_;
+  }
+  clip.source = std::move(source);
+  clip.streams = std::move(streams);
+  retired_.push_back(std::move(old));
+  Collect();
+  return true;
+}
+
 // Frees the replaced clips that no running Mix can still point at: those retired before the snapshot
 // of the last chunk that returned. Runs on the game thread, so the audio thread never frees anything.
 void Mixer::Collect() {

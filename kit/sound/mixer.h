@@ -45,6 +45,10 @@ class Mixer {
   int AddClip(std::shared_ptr<ClipSource> source, int voices);
   // Replaces clip `id`, stopping its voices; false when the mixer has no voices left for it.
   bool ReplaceClip(int id, std::shared_ptr<ClipSource> source, int voices);
+  // Gives clip `id` its sound at last, without touching its plays: every voice keeps its play, its loop
+  // and its place in time, and sounds `source` from where that place is on. The page's music arrives
+  // this way while the game runs, in place of the silence that stood for it. False for a bad id.
+  bool Arrive(int id, std::shared_ptr<ClipSource> source);
   // Starts the clip from its beginning on a free voice (or the voice that started first when all are
   // busy). Returns the voice's token, or -1 for a bad id.
   int64_t Play(int id, bool loop);

@@ -55,14 +55,17 @@ void VoiceStream::Refill() {
   const uint64_t consumed = consumed_.load(std::memory_order_acquire);
   if (play == 0 || PlayOf(consumed) != play) return;   // the mixer has not taken this play up yet
   if (clip_->Frames() <= clip_->HeadFrames()) return;  // nothing after the head
+  const int64_t from = CountOf(consumed);
   if (served_ != play) {
     if (!reader_) reader_ = clip_->NewReader();
     served_ = play;
-    next_ = 0;
-    cycleLeft_ = 0;  // Produce restarts the reader at the first frame
-    filled_.store(Pack(play, 0), std::memory_order_release);
+    // A play taken up late (a clip that came while its voice looped) starts at the cycle the mixer is
+    // in: every cycle decodes the same frames, so the ones before it need not be decoded to be dropped.
+    const int64_t cycle = clip_->Frames() - clip_->HeadFrames();
+    next_ = from / cycle * cycle;
+    cycleLeft_ = 0;  // Produce restarts the reader at the cycle's first frame
+    filled_.store(Pack(play, next_), std::memory_order_release);
   }
-  const int64_t from = CountOf(consumed);
   // Everything up to one ring ahead of the mixer's place may be written: the mixer reads nothing
   // before it, and the slots after it hold frames it has finished with.
   const int64_t limit = from + kCapacity;

@@ -99,6 +99,38 @@ TEST(KitMixer, ReplacingAClipStopsWhatItPlayed) {
   EXPECT_EQ(Mix(m, 1)[0], 7);
 }
 
+// A clip whose sound arrives while its voices loop in silence: each voice keeps its play and sounds the
+// new clip from where it is in time, short clips from memory and long ones through a new ring; a voice
+// that had stopped stays stopped.
+TEST(KitMixer, AClipThatArrivesLateSoundsFromWhereItsVoicesAre) {
+  const int64_t length = 2 * kit::kMixRate + 77;
+  const struct {
+    const char* name;
+    int64_t head;  // the arriving clip's frames in memory
+  } cases[] = {{"short, in memory", length}, {"long, streamed", kit::kMixRate / 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mixer m;
+    const int music = m.AddClip(Flat(1, 0), 2);
+    const int stopped = m.AddClip(Flat(1, 0), 1);
+    m.Play(music, true);
+    m.Play(stopped, true);
+    m.Stop(stopped);
+    const int64_t before = 3 * length + 500;
+    fixtures::Pull(m, before);
+    ASSERT_TRUE(m.Arrive(music, std::make_shared<CountedClip>(length, c.head)));
+    ASSERT_TRUE(m.Arrive(stopped, std::make_shared<CountedClip>(length, c.head)));
+    EXPECT_TRUE(m.IsPlaying(music));
+    EXPECT_FALSE(m.IsPlaying(stopped));
+    const auto out = fixtures::Pull(m, length);
+    int64_t wrong = 0;
+    for (int64_t i = 0; i < length; ++i) wrong += out[2 * i] != Counted((before + i) % length);
+    EXPECT_EQ(wrong, 0);
+  }
+  Mixer m;
+  EXPECT_FALSE(m.Arrive(0, Flat(1, 0)));
+}
+
 TEST(KitMixer, LoudVoicesSaturateInsteadOfWrapping) {
   Mixer m;
   const int clip = m.AddClip(Flat(10, 30000), 3);

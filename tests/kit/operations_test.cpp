@@ -1,7 +1,10 @@
 // The kit's results as the game relies on them: 0 done, -1 failed, and -1 handles rejected everywhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fixtures.h"
+#include "kit/backend.h"
 #include "kit/headless/headless.h"
 #include "kit/kit.h"
 
@@ -68,6 +71,44 @@ TEST_F(KitOperations, BadHandlesAreRejectedByEveryCall) {
   }
   EXPECT_EQ(PlaySoundClip(clip, 2, 1), -1);  // no such mode
   EXPECT_EQ(SelectDrawTarget(0), -1);
+}
+
+// A sound file still on its way (the page's music) loads as a clip that only loops, silent until the
+// file comes; then its loop sounds from where it is in time, and it still only loops.
+TEST(KitComingSound, LoopsInSilenceUntilItComesThenSoundsInPlace) {
+  const std::string dir = fixtures::TempDir();
+  const std::string music = dir + "/music.ogg";
+  kit::HeadlessOptions options;
+  options.script = {{kit::ScriptLine::Kind::Keys, 1000, {}, -1}};
+  options.recordAudio = true;
+  options.soundsComing = {music};
+  kit::UseHeadless(options);
+  ASSERT_EQ(KitInit(), 0);
+  const int clip = LoadSoundClip(music.c_str(), 3, -1);
+  ASSERT_GE(clip, 0);
+  EXPECT_EQ(IsClipPlaying(clip), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(PlaySoundClip(clip, kPlayOnce, 1), -1);
+  EXPECT_EQ(PlaySoundClip(clip, kPlayAndWait, 1), -1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("only loops"), std::string::npos);
+  EXPECT_EQ(PlaySoundClip(clip, kPlayLooped, 1), 0);
+  EXPECT_EQ(IsClipPlaying(clip), 1);
+  unsigned char keys[256];
+  const auto frame = [&keys] {
+    return PresentFrame() == 0 && PumpMessages() == 0 && ReadKeyboard(keys) == 0;
+  };
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(frame());
+  const size_t silentUpTo = kit::HeadlessAudio().size();
+  for (size_t i = 0; i < silentUpTo; ++i) ASSERT_EQ(kit::HeadlessAudio()[i], 0) << i;
+  fixtures::WriteOgg(music, 44100, 44100, 2);
+  kit::SoundFileArrived(music.c_str());
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(frame());
+  const auto& audio = kit::HeadlessAudio();
+  EXPECT_TRUE(std::any_of(audio.begin() + static_cast<ptrdiff_t>(silentUpTo), audio.end(),
+                          [](int16_t s) { return s != 0; }));
+  EXPECT_EQ(IsClipPlaying(clip), 1);
+  EXPECT_EQ(PlaySoundClip(clip, kPlayOnce, 1), -1);
+  EXPECT_EQ(KitEnd(), 0);
 }
 
 TEST(KitLifecycle, CallsBeforeInitFailAndInitCanBeRepeated) {

@@ -37,6 +37,9 @@ class EventPump {
   void MarkClosed() { closed_ = true; }
   // Fills the Key snapshot and starts a new "since the previous read" period.
   void ReadKeys(unsigned char keys[256]) { keys_.Read(keys); }
+  // One more source of the Key snapshot besides the keyboard and the pads (the page's touch controls):
+  // the codes it holds now.
+  void SetHeld(int source, const KeyLatch::Codes& held) { keys_.SetHeld(source, held); }
 
  private:
   void HandleWindow(const SDL_WindowEvent& window);

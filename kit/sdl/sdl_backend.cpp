@@ -79,10 +79,12 @@ void SdlBackend::HoldWhileInactive() {
   const bool wasPaused = mixer_->Paused();
   sound_.Feed();
   mixer_->SetPaused(true);
+  ShowHold(true);
   while (!events_.Active() && !events_.Closed()) {
     WaitForEvent(kInactivePollMs);
     events_.Poll();
   }
+  ShowHold(false);
   // Time spent inactive passes while paused, so the clock-pulled mixer does not skip ahead afterwards.
   sound_.Feed();
   mixer_->SetPaused(wasPaused);

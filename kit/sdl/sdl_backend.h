@@ -60,6 +60,8 @@ class SdlBackend : public Backend {
   virtual void OnEvent(const SDL_Event&) {}
   // After the events of a message pump have been handled, while the window is open.
   virtual void AfterPump() {}
+  // The game is held because the window is inactive (true), or goes on again (false).
+  virtual void ShowHold(bool /*held*/) {}
 
   EventPump& Events() { return events_; }
   SoundOutput& Sound() { return sound_; }

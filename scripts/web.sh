@@ -2,9 +2,10 @@
 # Yokero in the browser: the same game built for WebAssembly with Debian's emscripten.
 #
 #   scripts/web.sh build          the libraries (once, cached outside the checkout; see web_libs.sh) and
-#                                 the game, into build-web/: index.html, yokero.js, yokero.wasm, yokero.data
-#   scripts/web.sh serve [PORT]   builds, then serves build-web/ on 127.0.0.1 (default port 8016; 0 picks
-#                                 a free one) and prints the address
+#                                 the game, into build-web/: index.html, page/, yokero.js, yokero.wasm,
+#                                 yokero.data, music/, preview.png, icon.png
+#   scripts/web.sh serve [PORT]   builds, then serves build-web/ on 127.0.0.1 with web/serve.mjs (default
+#                                 port 8016; 0 picks a free one) and prints the address
 #   scripts/web.sh test           builds, then plays the page in a headless Chromium (tests/web/)
 #   scripts/web.sh bench US       builds, then measures the page (bench/web_bench.mjs; bench/run.sh
 #                                 passes US, yokero-sim's microseconds per frame)
@@ -38,12 +39,13 @@ build() {
     echo "$WEB_PREFIX" >"$cmake_dir/prefix"
   fi
   # Its progress goes to stderr: stdout carries what `bench` prints.
-  cmake --build "$cmake_dir" -j"$(nproc)" --target yokero >&2
-  cp "$cmake_dir"/web/yokero.{js,wasm,data} "$out/"
-  cp "$root/web/index.html" "$out/"
+  cmake --build "$cmake_dir" -j"$(nproc)" >&2
+  # The site as the build made it, beside the build's own folder.
+  find "$out" -mindepth 1 -maxdepth 1 ! -name cmake -exec rm -rf {} +
+  cp -r "$cmake_dir/web/site/." "$out/"
   local f
-  for f in index.html yokero.js yokero.wasm yokero.data; do
-    printf 'web: %-12s %9d bytes\n' "$f" "$(stat -c %s "$out/$f")" >&2
+  for f in index.html yokero.js yokero.wasm yokero.data music; do
+    printf 'web: %-12s %9d bytes\n' "$f" "$(du -sb "$out/$f" | cut -f1)" >&2
   done
 }
 
@@ -51,8 +53,8 @@ serve() {
   local port=${1:-8016}
   build
   [ "$port" = 0 ] || echo "web: play at http://127.0.0.1:$port/ (Ctrl+C stops the server)" >&2
-  # Only this machine can reach it, and only the built page is served.
-  exec python3 -u -m http.server "$port" --bind 127.0.0.1 --directory "$out"
+  # Only this machine can reach it, and only the built page is served, compressed as a static host sends it.
+  exec node "$root/web/serve.mjs" "$out" --port "$port"
 }
 
 # npm's puppeteer-core and pngjs, as package-lock.json pins them (npm checks each against its hash).

@@ -1,10 +1,14 @@
-// How the page's program opens the page: the second the dice count from, and where each line of the game
-// goes as it happens, so that the page can keep the game as a script. Without UsePage, KitInit opens the
-// page with the second it opens in and keeps no lines.
+// How the page's program opens the page: the second the dice count from, a recording to watch, where
+// each line of the game goes as it happens (so that the page can keep the game as a script), and the
+// sound files the page fetches while the game runs. Without UsePage, KitInit opens the page with the
+// second it opens in, a player, no lines kept and every file there from the start.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "kit/clock/script_line.h"
 
@@ -12,8 +16,14 @@ namespace kit {
 
 struct PageOptions {
   int64_t epoch = -1;  // the calendar second at the game's time 0; -1: the second the page opens
-  // The key snapshot of every read (one frame each), every inactive spell and the close.
+  // A recording's lines to watch, at real speed, instead of a player's keys.
+  std::optional<std::vector<ScriptLine>> watch;
+  // The key snapshot of every read (one frame each), every inactive spell and the close; not while
+  // watching.
   std::function<void(const ScriptLine&)> onLine;
+  // Sound files, as the game names them, that the page brings after the first frame (its music): each
+  // loads as a clip that only loops, silent until the page says the file has come.
+  std::vector<std::string> soundsComing;
 };
 
 // The next KitInit opens the page with these options.

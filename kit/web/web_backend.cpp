@@ -1,15 +1,19 @@
 // The page in a browser, in place of the desktop window, over what every SDL backend shares
-// (kit/sdl/sdl_backend.h): the canvas, the browser's animation frames, the page's sound once the browser
-// lets it start. One copy per page, no display to look for, and the font comes with the page
-// (kit/web/font_file.cpp). The game runs on the page's one thread: every wait below hands the browser
-// its turn (the program is built with Asyncify), and the sound is mixed when the page asks.
+// (kit/sdl/sdl_backend.h): the page's screen, the browser's animation frames, the page's sound once the
+// browser lets it start, its touch controls, and its music arriving while the game runs. One copy per
+// page, no display to look for, and the font comes with the page (kit/web/font_file.cpp). The game runs
+// on the page's one thread: every wait below hands the browser its turn (the program is built with
+// Asyncify), and the sound is mixed when the page asks.
+//
+// SDL's window is a canvas of its own that the page keeps out of sight: SDL takes the page's keys, focus
+// and visibility from it, and nothing else. The page shows the frames on its screen itself (web/page/).
 #include <SDL.h>
 #include <emscripten.h>
 
 #include <algorithm>
 #include <ctime>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,6 +22,7 @@
 #include "kit/warn.h"
 #include "kit/web/animation_frame_pacer.h"
 #include "kit/web/page.h"
+#include "kit/web/touch_controls.h"
 
 namespace kit {
 namespace {
@@ -27,6 +32,7 @@ constexpr int kAudioFrames = 2048;
 // The page has no thread to decode the music ahead: the game's own waits feed the mixer at least this
 // often (a voice's ring holds half a second).
 constexpr int kFeedMs = 100;
+constexpr int kPathBytes = 512;
 
 // The JavaScript below is the page's side of the kit; clang-format would take its operators apart.
 // clang-format off
@@ -50,47 +56,86 @@ EM_ASYNC_JS(double, NextAnimationFrame, (), {
   });
 });
 
-// The page's sound runs only once the browser lets it (after the first key, by its autoplay rule).
+// The page's sound runs only once the browser lets it (after the player's first key or tap, by its
+// autoplay rule).
 EM_JS(int, PageSoundRunning, (), {
   const sdl = Module['SDL2'];
   return sdl && sdl.audioContext && sdl.audioContext.state === 'running' ? 1 : 0;
 });
 
+// Whether the player has pressed a key, tapped or clicked on the page: from then on the browser lets
+// the page's sound start.
+EM_JS(int, PlayerHasActed, (), {
+  return Module['playerActed'] ? 1 : 0;
+});
+
+// Hands the page SDL's sound output once it is open, so that the page can route it (its mute).
+EM_JS(void, TellPageSoundOpened, (), {
+  const sdl = Module['SDL2'];
+  if (Module['onSoundOpened'] && sdl && sdl.audio) Module['onSoundOpened'](sdl.audioContext, sdl.audio.scriptProcessorNode);
+});
+
 // Tells the page each presented frame: how many so far, the milliseconds the game worked on it (from its
 // animation frame to its present: the tick and the drawing, without the time it waited) and those spent
-// showing it on the canvas.
+// showing it.
 EM_JS(void, TellPagePresented, (double frames, double workMs, double presentMs), {
   if (Module['onFramePresented']) Module['onFramePresented'](frames, workMs, presentMs);
 });
 
-// Shows `width` x `height` RGBA pixels on the page's canvas. 0, or -1 when the canvas has no 2D context.
-EM_JS(int, PutOnCanvas, (const void* rgba, int width, int height), {
-  if (!Module['canvasContext']) Module['canvasContext'] = Module['canvas'].getContext('2d');
-  const context = Module['canvasContext'];
-  if (!context) return -1;
-  const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-  context.putImageData(new ImageData(bytes, width, height), 0, 0);
-  return 0;
+// Hands the page `width` x `height` R, G, B, A pixels to show: a view of the program's memory, which the
+// page copies onto its screen at once. 0, or -1 when the page cannot show it.
+EM_JS(int, ShowOnPage, (const void* rgba, int width, int height), {
+  if (!Module['showFrame']) return -1;
+  return Module['showFrame'](new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height) ? 0 : -1;
 });
 
-// Puts the frame back on the canvas once SDL has let it go (SDL leaves a canvas of no size behind), so
-// that the page shows how the game ended.
-EM_JS(void, KeepOnCanvas, (const void* rgba, int width, int height), {
-  const canvas = Module['canvas'];
-  canvas.width = width;
-  canvas.height = height;
-  const context = canvas.getContext('2d');
-  if (context) context.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height), 0, 0);
+// The frame shown last stays on the page's screen after the game has ended, so that the page shows how
+// the game ended: the page keeps a copy of it now.
+EM_JS(void, KeepLastFrame, (), {
+  if (Module['keepFrame']) Module['keepFrame']();
+});
+
+EM_JS(void, TellPageHeld, (int held), {
+  if (Module['onHeld']) Module['onHeld'](!!held);
+});
+
+// The buttons the page's touch controls hold now, or pressed since the previous call (see
+// touch_controls.h), as bits.
+EM_JS(int, ReadTouchButtons, (), {
+  return Module['readTouch'] ? Module['readTouch']() | 0 : 0;
+});
+
+// The next file the page has put in place since the previous call, as the game names it, into `buffer`:
+// its length in bytes, or -1 when none has come.
+EM_JS(int, TakeArrivedFile, (char* buffer, int size), {
+  const arrived = Module['arrivedFiles'];
+  if (!arrived || arrived.length === 0) return -1;
+  const path = arrived.shift();
+  stringToUTF8(path, buffer, size);
+  return lengthBytesUTF8(path);
 });
 
 // clang-format on
+
+// A path as the game names it ("音楽/bgm.ogg"), whether written from the page's root or not.
+std::string_view FromRoot(std::string_view path) {
+  while (path.starts_with("./") || path.starts_with("/")) path.remove_prefix(path[0] == '.' ? 2 : 1);
+  return path;
+}
 
 class WebBackend final : public SdlBackend {
  public:
   explicit WebBackend(PageOptions options)
       : SdlBackend(options.epoch >= 0 ? options.epoch : static_cast<int64_t>(std::time(nullptr)),
-                   std::nullopt, std::move(options.onLine)) {}
+                   std::move(options.watch), std::move(options.onLine)),
+        soundsComing_(std::move(options.soundsComing)) {}
   ~WebBackend() override { Close(); }
+
+  PixelOrder FrameOrder() const override { return PixelOrder::kRgbaBytes; }
+  bool SoundFileComing(const char* path) const override {
+    return std::any_of(soundsComing_.begin(), soundsComing_.end(),
+                       [path](const std::string& coming) { return FromRoot(coming) == FromRoot(path); });
+  }
 
  private:
   bool OpenPlatform(Mixer& mixer) override;
@@ -102,10 +147,13 @@ class WebBackend final : public SdlBackend {
   // Events reach the page only while it has handed the browser its turn.
   void WaitForEvent(int milliseconds) override { Delay(milliseconds); }
   void OnEvent(const SDL_Event& event) override;
+  void AfterPump() override;
+  void ShowHold(bool held) override { TellPageHeld(held ? 1 : 0); }
+  void OpenSound();
 
+  std::vector<std::string> soundsComing_;
   bool sdlUp_ = false;
   SDL_Window* window_ = nullptr;
-  std::vector<uint32_t> canvas_;  // the frame as the canvas takes it: R, G, B, A bytes
   AnimationFramePacer pacer_;
   bool soundTried_ = false;
   double presented_ = 0;
@@ -117,7 +165,7 @@ bool WebBackend::OpenPlatform(Mixer&) {
   // SDL hands the browser its turn in its own waits unless told not to: the waits here do that, once per
   // frame.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
-  // The window is the canvas (its size, and the page's key, focus and visibility events).
+  // The window is SDL's canvas (the page's key, focus and visibility events).
   sdlUp_ = SDL_Init(SDL_INIT_VIDEO) == 0;
   window_ = sdlUp_ ? SDL_CreateWindow("Yokero", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kFrameWidth,
                                       kFrameHeight, 0)
@@ -126,7 +174,6 @@ bool WebBackend::OpenPlatform(Mixer&) {
     WarnOnce("open", std::string("cannot open the canvas: ") + SDL_GetError());
     return false;
   }
-  canvas_.assign(static_cast<size_t>(kFrameWidth) * kFrameHeight, 0);
   // Space and the letters are game keys here, not typing: the page must not scroll or type with them.
   SDL_StopTextInput();
   soundTried_ = false;
@@ -139,24 +186,41 @@ bool WebBackend::OpenPlatform(Mixer&) {
 
 void WebBackend::ClosePlatform() {
   if (window_) {
+    if (presented_ > 0) KeepLastFrame();
     SDL_DestroyWindow(window_);
-    if (presented_ > 0) KeepOnCanvas(canvas_.data(), kFrameWidth, kFrameHeight);
   }
   window_ = nullptr;
   if (sdlUp_) SDL_Quit();
   sdlUp_ = false;
 }
 
-// The browser lets a page start its sound only after the player has pressed something, so the device
-// opens at the first key or button (whether a button counts is the browser's own rule). A page without
+// The browser lets a page start its sound only after the player has pressed a key, tapped or clicked
+// (a tap counts when the finger lifts), so the device opens then, or at a pad's first button (whether
+// that counts is the browser's own rule; the page starts a waiting sound at the next tap). A page without
 // sound plays silently, its clips still lasting their length.
-void WebBackend::OnEvent(const SDL_Event& event) {
-  if (soundTried_ || (event.type != SDL_KEYDOWN && event.type != SDL_CONTROLLERBUTTONDOWN)) return;
+void WebBackend::OpenSound() {
+  if (soundTried_) return;
   soundTried_ = true;
-  Sound().OpenDevice(kAudioFrames, [] { return PageSoundRunning() != 0; });
+  if (Sound().OpenDevice(kAudioFrames, [] { return PageSoundRunning() != 0; })) TellPageSoundOpened();
 }
 
-// Waits for the animation frame that is due for the next tick. The canvas shows what was drawn at the
+void WebBackend::OnEvent(const SDL_Event& event) {
+  if (event.type == SDL_KEYDOWN || event.type == SDL_CONTROLLERBUTTONDOWN) OpenSound();
+}
+
+// What the page brought since the previous frame: the player's first tap, its touch controls as one
+// more source of the Key snapshot, and the files that have come (the music).
+void WebBackend::AfterPump() {
+  if (!soundTried_ && PlayerHasActed() != 0) OpenSound();
+  Events().SetHeld(kTouchSource, TouchCodes(ReadTouchButtons()));
+  char path[kPathBytes];
+  int length = 0;
+  while ((length = TakeArrivedFile(path, kPathBytes)) >= 0) {
+    if (length < kPathBytes) SoundFileArrived(path);
+  }
+}
+
+// Waits for the animation frame that is due for the next tick. The page shows what was drawn at the
 // browser's next paint, which follows that frame.
 void WebBackend::PaceFrame() {
   for (;;) {
@@ -185,26 +249,14 @@ void WebBackend::Delay(int milliseconds) {
   waitedMs_ += emscripten_get_now() - start;
 }
 
-// Shows the 0xAARRGGBB frame on the canvas, which takes R, G, B, A bytes, always opaque. The page puts
-// the pixels there itself: SDL's window surface would convert them through its general path and copy
-// them once more in JavaScript, several times the cost.
-bool ShowOnCanvas(const SDL_Surface* frame, std::vector<uint32_t>& canvas) {
-  if (frame->w != kFrameWidth || frame->h != kFrameHeight) return false;
-  for (int y = 0; y < kFrameHeight; ++y) {
-    const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(frame->pixels) +
-                                                         static_cast<ptrdiff_t>(y) * frame->pitch);
-    uint32_t* to = canvas.data() + static_cast<ptrdiff_t>(y) * kFrameWidth;
-    for (int x = 0; x < kFrameWidth; ++x) {
-      const uint32_t p = from[x];
-      to[x] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
-    }
-  }
-  return PutOnCanvas(canvas.data(), kFrameWidth, kFrameHeight) == 0;
-}
-
+// The back buffer is in the canvas's own byte order (FrameOrder), so the page copies it as it is.
 bool WebBackend::Show(SDL_Surface* frame) {
+  if (frame->w != kFrameWidth || frame->h != kFrameHeight || frame->pitch != kFrameWidth * 4) return false;
   const double presentStart = emscripten_get_now();
-  if (!ShowOnCanvas(frame, canvas_)) return false;
+  if (ShowOnPage(frame->pixels, kFrameWidth, kFrameHeight) != 0) {
+    WarnOnce("show", "the page cannot show the frame");
+    return false;
+  }
   presented_ += 1;
   TellPagePresented(presented_, presentStart - workStart_ - waitedMs_, emscripten_get_now() - presentStart);
   return true;

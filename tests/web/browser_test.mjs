@@ -1,107 +1,62 @@
-// Plays the web build in a real headless Chromium, served by `scripts/web.sh serve`, and looks at what a
-// player would: the canvas, the page's line, the page's sound. The page runs on the game's clock, so the
-// lines it hands out (Module.onScriptLine, kept as window.yokero.script) make a script that yokero-sim
-// replays to the very frame the canvas showed when the game ended. Run by `scripts/web.sh test`, which
-// builds the page first; YOKERO_SIM names yokero-sim.
+// Plays the web build in a real headless Chromium and looks at what a player would: the screen, the
+// page's line, the page's sound. The page runs on the game's clock, so its recording (the lines the kit
+// hands out, written as the desktop's --record writes them) replays in yokero-sim to the very frame the
+// screen showed when the game ended. Run by `scripts/web.sh test`, which builds the page first;
+// YOKERO_SIM names yokero-sim.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { readFileSync } from 'node:fs';
 import puppeteer from 'puppeteer-core';
 import { PNG } from 'pngjs';
-import { launchChromium, pageAddress, plugTestPad, readCanvas, serve, waitFor } from './page.mjs';
+import {
+  assertSamePixels, furthestWalk, launchChromium, openPage, pageAddress, plugTestPad, readScreen, serve,
+  simulator, sleep, waitFor, waitForFrames,
+} from './page.mjs';
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const work = mkdtempSync(join(tmpdir(), 'yokero-web-'));
 let server;
 let browser;
 let page;
+const sim = simulator();
 const pageErrors = [];
 
 before(async () => {
-  server = await serve(root);
+  server = await serve();
   browser = await launchChromium(puppeteer);
 });
 
 after(async () => {
   await browser?.close();
   server?.stop();
-  rmSync(work, { recursive: true, force: true });
+  sim.remove();
 });
 
-async function openPage(setUp = async () => {}) {
-  const opened = await browser.newPage();
-  opened.on('pageerror', (error) => pageErrors.push(error.message));
-  await setUp(opened);
-  await opened.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
-  await opened.goto(pageAddress(server));
-  return opened;
-}
+const open = (options = {}) => openPage(browser, pageAddress(server), { errors: pageErrors, ...options });
 
-// Runs yokero-sim on `script` and returns the frames it presented (as PNG files) and its trace's objects.
-function simulate(name, script) {
-  const sim = process.env.YOKERO_SIM;
-  assert.ok(sim, 'YOKERO_SIM must name yokero-sim');
-  const scriptFile = join(work, `${name}.script`);
-  const frames = join(work, `${name}-frames`);
-  const trace = join(work, `${name}.jsonl`);
-  writeFileSync(scriptFile, script);
-  const run = spawnSync(sim, [scriptFile, '--frames', frames, '--trace', trace, '--assets', join(root, 'assets')],
-    { encoding: 'utf8' });
-  assert.ok(run.status === 0 || run.status === 1, `yokero-sim ended with ${run.status}: ${run.stderr}`);
-  const files = readdirSync(frames).filter((f) => f.endsWith('.png')).sort();
-  const objects = readFileSync(trace, 'utf8').trim().split('\n').map((line) => JSON.parse(line));
-  return { frames: files.map((f) => join(frames, f)), trace: objects };
-}
-
-function assertSamePixels(shown, expected, name) {
-  assert.equal(shown.width, expected.width);
-  assert.equal(shown.height, expected.height);
-  let differing = 0;
-  for (let i = 0; i < shown.data.length; i += 4) {
-    if (shown.data[i] !== expected.data[i] || shown.data[i + 1] !== expected.data[i + 1] ||
-        shown.data[i + 2] !== expected.data[i + 2]) {
-      ++differing;
-    }
-  }
-  if (differing) {
-    writeFileSync(join(tmpdir(), `yokero-web-${name}.png`), PNG.sync.write(shown));
-    writeFileSync(join(tmpdir(), `yokero-web-${name}-expected.png`), PNG.sync.write(expected));
-  }
-  assert.equal(differing, 0, `${differing} pixels differ (see ${tmpdir()}/yokero-web-${name}*.png)`);
-}
-
-// Ends the game on `shown` with Escape and replays the page's script in yokero-sim: it presents as many
-// frames as the page did, the last one the canvas as the game left it. Returns the replay's trace.
+// Ends the game on `shown` with Escape and replays the page's recording in yokero-sim: it presents as
+// many frames as the page did, the last one the screen as the game left it, and its trace is the one the
+// page's own lines give. Returns the recording and the trace.
 async function endAndReplay(shown, name) {
   await shown.keyboard.press('Escape');
-  await waitFor(shown, () => /has ended.*Reload/.test(document.getElementById('line').textContent),
-    'the ended line');
-  const script = await shown.evaluate(() => window.yokero.script);
+  await waitFor(shown, () => window.yokero.ended === 1, 'the end of the game');
+  await waitFor(shown, () => /has ended/.test(document.getElementById('line').textContent), 'the ended line');
+  const recording = await shown.evaluate(() => window.yokero.recording);
+  const lines = await shown.evaluate(() => window.yokero.script);
   const presented = await shown.evaluate(() => window.yokero.frames);
-  assert.match(script, /^epoch \d+\n/, 'the script begins with its epoch');
-  const replay = simulate(name, script);
+  assert.match(recording, /^# yokero \S+ \(page\), recorded .* UTC\nepoch \d+\n/, 'the recording\'s header');
+  const replay = sim.run(name, recording);
   assert.equal(replay.frames.length, presented, 'yokero-sim presented as many frames as the page');
-  assertSamePixels(await readCanvas(shown), PNG.sync.read(readFileSync(replay.frames.at(-1))), name);
-  return { script, trace: replay.trace };
-}
-
-// The furthest the player got from its start (100, 100) in play, by the replay's trace.
-function furthestWalk(trace) {
-  return Math.max(0, ...trace.filter((o) => o.screen === 'play')
-    .map((o) => Math.abs(o.state.playerX - 100) + Math.abs(o.state.playerY - 100)));
+  assertSamePixels(await readScreen(shown), replay.lastFrame(), name);
+  assert.equal(replay.traceText, sim.run(`${name}-lines`, lines, { frames: false }).traceText,
+    'the recording and the page\'s lines give the same trace');
+  return { recording, trace: replay.trace };
 }
 
 test('the game ticks 60 times a second', async (t) => {
   // Five seconds of the title, counted beside the browser's own animation frames. A machine too busy to
   // paint can make the browser itself drop frames, so up to three spells are tried: a pacing fault
   // (ticks at a timer's whim, or two a frame) shows in every one of them.
-  const titlePage = await openPage();
-  await waitFor(titlePage, () => window.yokero.frames >= 3, 'the title');
+  const titlePage = await open();
+  await waitForFrames(titlePage, 3, 'the title');
   const spells = [];
   try {
     for (let i = 0; i < 3; ++i) {
@@ -136,12 +91,12 @@ test('the game ticks 60 times a second', async (t) => {
 });
 
 test('the title frame equals the one yokero-sim draws, pixel for pixel', async () => {
-  page = await openPage();
+  page = await open();
   // The frame yokero-sim presents third: the Screen cycle's test shows the start-up frame, the Title
   // loop's test a cleared one, and the next one the first title frame, which every later one repeats.
-  const expected = PNG.sync.read(readFileSync(simulate('title', '3 -\n').frames[2]));
-  await waitFor(page, () => window.yokero.frames >= 3, 'three frames presented');
-  assertSamePixels(await readCanvas(page), expected, 'title');
+  const expected = PNG.sync.read(readFileSync(sim.run('title', '3 -\n').frames[2]));
+  await waitForFrames(page, 3, 'three frames presented');
+  assertSamePixels(await readScreen(page), expected, 'title');
 });
 
 test('the sound waits for the first key, then the audio context runs', async () => {
@@ -155,20 +110,20 @@ test('the sound waits for the first key, then the audio context runs', async () 
   await page.keyboard.up('ArrowDown');
 });
 
-test('another tab in front holds the game and silences it until the page is back', async () => {
-  // Listens to what SDL hands the page's audio output: the loudest sample of the last 2048.
+test('another tab in front holds the game, silences it and says so until the page is back', async () => {
+  // Listens to what the player hears: the loudest sample of the last 2048.
   await page.evaluate(() => {
-    const sdl = Module.SDL2;
-    const analyser = sdl.audioContext.createAnalyser();
+    const output = window.yokero.soundOutput;
+    const analyser = output.context.createAnalyser();
     analyser.fftSize = 2048;
-    sdl.audio.scriptProcessorNode.connect(analyser);
+    output.connect(analyser);
     window.soundLevel = () => {
       const samples = new Float32Array(analyser.fftSize);
       analyser.getFloatTimeDomainData(samples);
       return samples.reduce((loudest, v) => Math.max(loudest, Math.abs(v)), 0);
     };
   });
-  await waitFor(page, () => window.soundLevel() > 0.01, 'the stage music');
+  await waitFor(page, () => window.soundLevel() > 0.01, 'the stage music', 30_000);
   const other = await browser.newPage();
   await other.bringToFront();
   await waitFor(page, () => document.visibilityState === 'hidden', 'the page hidden');
@@ -177,25 +132,38 @@ test('another tab in front holds the game and silences it until the page is back
   await sleep(1000);
   assert.equal(await page.evaluate(() => window.yokero.frames), held, 'frames went on while hidden');
   assert.equal(await page.evaluate(() => window.soundLevel()), 0, 'sound went on while hidden');
+  assert.equal(await page.evaluate(() => document.getElementById('paused').hidden), false, 'no pause shown');
   await page.bringToFront();
   await other.close();
   await waitFor(page, (before) => window.yokero.frames > before + 30, 'frames again', 20_000, held);
   await waitFor(page, () => window.soundLevel() > 0.01, 'the music again');
+  assert.equal(await page.evaluate(() => document.getElementById('paused').hidden), true, 'the pause shown on');
 });
 
-test('Escape ends the game, and yokero-sim replays the page\'s lines to its last frame', async () => {
-  const { script, trace } = await endAndReplay(page, 'keys');
+test('the mute button silences the sound, the game going on', async () => {
+  await page.click('#mute');
+  await sleep(300);
+  const frames = await page.evaluate(() => window.yokero.frames);
+  assert.equal(await page.evaluate(() => window.soundLevel()), 0, 'sound while muted');
+  await waitFor(page, (before) => window.yokero.frames > before + 30, 'frames while muted', 20_000, frames);
+  await page.click('#mute');
+  await waitFor(page, () => window.soundLevel() > 0.01, 'the music again');
+});
+
+test('Escape ends the game, and yokero-sim replays the page\'s recording to its last frame', async () => {
+  const { recording, trace } = await endAndReplay(page, 'keys');
   const frames = await page.evaluate(() => window.yokero.frames);
   await sleep(300);
   assert.equal(await page.evaluate(() => window.yokero.frames), frames, 'no frame after the end');
-  assert.match(script, /^inactive \d+$/m, 'the hidden page is an inactive spell of the script');
+  assert.match(recording, /^inactive \d+$/m, 'the hidden page is an inactive spell of the recording');
   assert.ok(furthestWalk(trace) >= 100, `the player walked down (${furthestWalk(trace)} px)`);
   assert.equal(trace.at(-1).exit, 1, 'the game ended by Escape');
+  assert.equal(await page.evaluate(() => document.getElementById('again').hidden), false, 'no Play again');
 });
 
 test('a pad starts the stage and its D-pad moves the player, as the same keys', async () => {
-  const padPage = await openPage(plugTestPad);
-  await waitFor(padPage, () => window.yokero.frames >= 3, 'the title');
+  const padPage = await open({ setUp: plugTestPad });
+  await waitForFrames(padPage, 3, 'the title');
   const press = (button, down) => padPage.evaluate((b, d) => window.testPad.press(b, d), button, down);
   await press(0, true);  // south: Space
   await sleep(200);
@@ -204,9 +172,9 @@ test('a pad starts the stage and its D-pad moves the player, as the same keys', 
   await press(15, true);  // D-pad right
   await sleep(1000);
   await press(15, false);
-  const { script, trace } = await endAndReplay(padPage, 'pad');
-  assert.match(script, /^\d+ space$/m, 'the south button reads as Space');
-  assert.match(script, /^\d+ right$/m, 'the D-pad reads as the arrow key');
+  const { recording, trace } = await endAndReplay(padPage, 'pad');
+  assert.match(recording, /^\d+ space$/m, 'the south button reads as Space');
+  assert.match(recording, /^\d+ right$/m, 'the D-pad reads as the arrow key');
   assert.ok(furthestWalk(trace) >= 100, `the player walked right (${furthestWalk(trace)} px)`);
   await padPage.close();
 });

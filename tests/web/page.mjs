@@ -1,42 +1,41 @@
-// What the browser tests and the web benchmark share: the page served by `scripts/web.sh serve`, a
-// headless Chromium, and reading the canvas.
-import { spawn } from 'node:child_process';
-import { join } from 'node:path';
+// What the browser tests and the web benchmark share: the built page served by web/serve.mjs, a
+// headless Chromium, yokero-sim beside it, and reading the page's screen.
+import assert from 'node:assert/strict';
+import { spawn, spawnSync } from 'node:child_process';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { PNG } from 'pngjs';
 
-// Starts `scripts/web.sh serve 0` (a free port, on 127.0.0.1 only) and resolves with its address once
-// it answers. The page must have been built: serve builds it again, which is quick when nothing changed.
-export function serve(root) {
-  const child = spawn(join(root, 'scripts', 'web.sh'), ['serve', '0'], {
-    stdio: ['ignore', 'pipe', 'pipe'],
-    detached: true,
-  });
+export const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Serves build-web/ (scripts/web.sh build makes it) on a free port of 127.0.0.1 and resolves with its
+// address once it answers. `csp`: the Content-Security-Policy the page is served with.
+export function serve({ csp = null, folder = join(root, 'build-web') } = {}) {
+  const args = [join(root, 'web', 'serve.mjs'), folder, '--port', '0'];
+  if (csp !== null) args.push('--csp', csp);
+  const child = spawn(process.execPath, args, { stdio: ['ignore', 'pipe', 'pipe'] });
   let log = '';
   return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => fail(new Error(`scripts/web.sh serve did not start:\n${log}`)), 600_000);
+    const timer = setTimeout(() => fail(new Error(`web/serve.mjs did not start:\n${log}`)), 30_000);
     const fail = (error) => {
       clearTimeout(timer);
-      stop();
+      child.kill();
       reject(error);
-    };
-    const stop = () => {
-      try {
-        process.kill(-child.pid, 'SIGTERM');
-      } catch {
-        // already gone
-      }
     };
     const read = (chunk) => {
       log += chunk;
       const port = /Serving HTTP on \S+ port (\d+)/.exec(log);
       if (port) {
         clearTimeout(timer);
-        resolve({ url: `http://127.0.0.1:${port[1]}/`, stop });
+        resolve({ url: `http://127.0.0.1:${port[1]}/`, stop: () => child.kill() });
       }
     };
     child.stdout.on('data', read);
     child.stderr.on('data', read);
-    child.on('exit', (code) => fail(new Error(`scripts/web.sh serve ended with ${code}:\n${log}`)));
+    child.on('exit', (code) => fail(new Error(`web/serve.mjs ended with ${code}:\n${log}`)));
   });
 }
 
@@ -81,8 +80,20 @@ export function launchChromium(puppeteer) {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
-    args: ['--no-sandbox', '--disable-dev-shm-usage', '--no-first-run', '--no-default-browser-check'],
+    args: ['--no-sandbox', '--disable-dev-shm-usage', '--no-first-run', '--no-default-browser-check',
+      '--disable-background-networking', '--disable-component-update'],
   });
+}
+
+// A new tab of `browser` at `address`, 800 x 600 unless `viewport` says otherwise, its script errors
+// collected in `errors`; `setUp` runs before the page loads.
+export async function openPage(browser, address, { errors = [], viewport = null, setUp = async () => {} } = {}) {
+  const page = await browser.newPage();
+  page.on('pageerror', (error) => errors.push(error.message));
+  await setUp(page);
+  await page.setViewport(viewport || { width: 800, height: 600, deviceScaleFactor: 1 });
+  await page.goto(address);
+  return page;
 }
 
 // Polls `condition` (given `args`) in the page until it holds, or fails naming `what`.
@@ -94,8 +105,77 @@ export async function waitFor(page, condition, what, timeoutMs = 20_000, ...args
   }
 }
 
-// The canvas's own 640 x 480 pixels (not the page's scaled view), as RGBA.
-export async function readCanvas(page) {
-  const url = await page.evaluate(() => document.getElementById('canvas').toDataURL('image/png'));
-  return PNG.sync.read(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+export function waitForFrames(page, count, what = `${count} frames`, timeoutMs = 20_000) {
+  return waitFor(page, (n) => window.yokero.frames >= n, what, timeoutMs, count);
+}
+
+// The frame on the page's screen, 640 x 480 RGBA: every pixel of a screen at 1 x, one of each square
+// of a screen drawn at a whole-number scale.
+export async function readScreen(page) {
+  const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+  const shown = PNG.sync.read(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+  const scale = shown.width / 640;
+  if (scale === 1) return shown;
+  const frame = new PNG({ width: 640, height: 480 });
+  for (let y = 0; y < 480; ++y) {
+    for (let x = 0; x < 640; ++x) {
+      shown.data.copy(frame.data, (y * 640 + x) * 4, ((y * scale) * shown.width + x * scale) * 4,
+        ((y * scale) * shown.width + x * scale) * 4 + 4);
+    }
+  }
+  return frame;
+}
+
+export function assertSamePixels(shown, expected, name) {
+  assert.equal(shown.width, expected.width);
+  assert.equal(shown.height, expected.height);
+  let differing = 0;
+  for (let i = 0; i < shown.data.length; i += 4) {
+    if (shown.data[i] !== expected.data[i] || shown.data[i + 1] !== expected.data[i + 1] ||
+        shown.data[i + 2] !== expected.data[i + 2]) {
+      ++differing;
+    }
+  }
+  if (differing) {
+    writeFileSync(join(tmpdir(), `yokero-web-${name}.png`), PNG.sync.write(shown));
+    writeFileSync(join(tmpdir(), `yokero-web-${name}-expected.png`), PNG.sync.write(expected));
+  }
+  assert.equal(differing, 0, `${differing} pixels differ (see ${tmpdir()}/yokero-web-${name}*.png)`);
+}
+
+// yokero-sim (YOKERO_SIM names it) in a folder of its own for this test file.
+export function simulator() {
+  const sim = process.env.YOKERO_SIM;
+  assert.ok(sim, 'YOKERO_SIM must name yokero-sim');
+  const work = mkdtempSync(join(tmpdir(), 'yokero-web-'));
+  return {
+    // Runs yokero-sim on `script`: the frames it presented (PNG files, with --frames) and its trace's
+    // objects.
+    run(name, script, { frames = true } = {}) {
+      const scriptFile = join(work, `${name}.script`);
+      const folder = join(work, `${name}-frames`);
+      const trace = join(work, `${name}.jsonl`);
+      writeFileSync(scriptFile, script);
+      const args = [scriptFile, '--trace', trace, '--assets', join(root, 'assets')];
+      if (frames) args.push('--frames', folder);
+      const run = spawnSync(sim, args, { encoding: 'utf8' });
+      assert.ok(run.status === 0 || run.status === 1, `yokero-sim ended with ${run.status}: ${run.stderr}`);
+      const files = frames ? readdirSync(folder).filter((f) => f.endsWith('.png')).sort() : [];
+      return {
+        frames: files.map((f) => join(folder, f)),
+        lastFrame: () => PNG.sync.read(readFileSync(join(folder, files.at(-1)))),
+        traceText: readFileSync(trace, 'utf8'),
+        trace: readFileSync(trace, 'utf8').trim().split('\n').map((line) => JSON.parse(line)),
+      };
+    },
+    remove() {
+      rmSync(work, { recursive: true, force: true });
+    },
+  };
+}
+
+// The furthest the player got from its start (100, 100) in play, by a replay's trace.
+export function furthestWalk(trace) {
+  return Math.max(0, ...trace.filter((o) => o.screen === 'play')
+    .map((o) => Math.abs(o.state.playerX - 100) + Math.abs(o.state.playerY - 100)));
 }

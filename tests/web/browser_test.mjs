@@ -9,8 +9,8 @@ import { readFileSync } from 'node:fs';
 import puppeteer from 'puppeteer-core';
 import { PNG } from 'pngjs';
 import {
-  assertSamePixels, furthestWalk, launchChromium, openPage, pageAddress, plugTestPad, readScreen, serve,
-  simulator, sleep, waitFor, waitForFrames,
+  assertSamePixels, endAndReplay, furthestWalk, launchChromium, openPage, pageAddress, plugTestPad, readScreen,
+  serve, simulator, sleep, waitFor, waitForFrames,
 } from './page.mjs';
 
 let server;
@@ -31,25 +31,6 @@ after(async () => {
 });
 
 const open = (options = {}) => openPage(browser, pageAddress(server), { errors: pageErrors, ...options });
-
-// Ends the game on `shown` with Escape and replays the page's recording in yokero-sim: it presents as
-// many frames as the page did, the last one the screen as the game left it, and its trace is the one the
-// page's own lines give. Returns the recording and the trace.
-async function endAndReplay(shown, name) {
-  await shown.keyboard.press('Escape');
-  await waitFor(shown, () => window.yokero.ended === 1, 'the end of the game');
-  await waitFor(shown, () => /has ended/.test(document.getElementById('line').textContent), 'the ended line');
-  const recording = await shown.evaluate(() => window.yokero.recording);
-  const lines = await shown.evaluate(() => window.yokero.script);
-  const presented = await shown.evaluate(() => window.yokero.frames);
-  assert.match(recording, /^# yokero \S+ \(page\), recorded .* UTC\nepoch \d+\n/, 'the recording\'s header');
-  const replay = sim.run(name, recording);
-  assert.equal(replay.frames.length, presented, 'yokero-sim presented as many frames as the page');
-  assertSamePixels(await readScreen(shown), replay.lastFrame(), name);
-  assert.equal(replay.traceText, sim.run(`${name}-lines`, lines, { frames: false }).traceText,
-    'the recording and the page\'s lines give the same trace');
-  return { recording, trace: replay.trace };
-}
 
 test('the game ticks 60 times a second', async (t) => {
   // Five seconds of the title, counted beside the browser's own animation frames. A machine too busy to
@@ -151,7 +132,7 @@ test('the mute button silences the sound, the game going on', async () => {
 });
 
 test('Escape ends the game, and yokero-sim replays the page\'s recording to its last frame', async () => {
-  const { recording, trace } = await endAndReplay(page, 'keys');
+  const { recording, trace } = await endAndReplay(sim, page, 'keys');
   const frames = await page.evaluate(() => window.yokero.frames);
   await sleep(300);
   assert.equal(await page.evaluate(() => window.yokero.frames), frames, 'no frame after the end');
@@ -172,7 +153,7 @@ test('a pad starts the stage and its D-pad moves the player, as the same keys', 
   await press(15, true);  // D-pad right
   await sleep(1000);
   await press(15, false);
-  const { recording, trace } = await endAndReplay(padPage, 'pad');
+  const { recording, trace } = await endAndReplay(sim, padPage, 'pad');
   assert.match(recording, /^\d+ space$/m, 'the south button reads as Space');
   assert.match(recording, /^\d+ right$/m, 'the D-pad reads as the arrow key');
   assert.ok(furthestWalk(trace) >= 100, `the player walked right (${furthestWalk(trace)} px)`);

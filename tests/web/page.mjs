@@ -179,3 +179,22 @@ export function furthestWalk(trace) {
   return Math.max(0, ...trace.filter((o) => o.screen === 'play')
     .map((o) => Math.abs(o.state.playerX - 100) + Math.abs(o.state.playerY - 100)));
 }
+
+// Ends the game on `shown` with Escape and replays the page's recording in `sim`: it presents as many
+// frames as the page did, the last one the screen as the game left it, and its trace is the one the
+// page's own lines give. Returns the recording and the trace.
+export async function endAndReplay(sim, shown, name) {
+  await shown.keyboard.press('Escape');
+  await waitFor(shown, () => window.yokero.ended === 1, 'the end of the game');
+  await waitFor(shown, () => /has ended/.test(document.getElementById('line').textContent), 'the ended line');
+  const recording = await shown.evaluate(() => window.yokero.recording);
+  const lines = await shown.evaluate(() => window.yokero.script);
+  const presented = await shown.evaluate(() => window.yokero.frames);
+  assert.match(recording, /^# yokero \S+ \(page\), recorded .* UTC\nepoch \d+\n/, 'the recording\'s header');
+  const replay = sim.run(name, recording);
+  assert.equal(replay.frames.length, presented, 'yokero-sim presented as many frames as the page');
+  assertSamePixels(await readScreen(shown), replay.lastFrame(), name);
+  assert.equal(replay.traceText, sim.run(`${name}-lines`, lines, { frames: false }).traceText,
+    'the recording and the page\'s lines give the same trace');
+  return { recording, trace: replay.trace };
+}

@@ -44,6 +44,7 @@
 
   // Places the screen at `picture` (device pixels from the viewport's corner), drawn at `prescale` times
   // the frame: whole-number scales show every frame pixel as a square; the sharp fit steps down smoothly.
+  // The screen is 640 x 480 CSS pixels, moved and scaled onto the picture.
   page.placeScreen = function (picture, prescale, sharp, ratio) {
     const before = scale() === 1 ? context : frameContext;
     const shown = before && screen.width > 0 ? before.getImageData(0, 0, 640, 480) : null;
@@ -55,10 +56,10 @@
     // Set again after any resize of the canvas, which forgets it.
     context.imageSmoothingEnabled = false;
     screen.className = sharp ? 'sharp' : 'whole';
-    screen.style.left = `${picture.x / ratio}px`;
-    screen.style.top = `${picture.y / ratio}px`;
-    screen.style.width = `${picture.w / ratio}px`;
-    screen.style.height = `${picture.h / ratio}px`;
+    // A transform, which the browser applies in device pixels: left, top, width and height in CSS
+    // pixels would be rounded to whole CSS pixels first at some ratios, a row or a column off.
+    screen.style.transform = `translate(${picture.x / ratio}px, ${picture.y / ratio}px) ` +
+      `scale(${picture.w / ratio / 640}, ${picture.h / ratio / 480})`;
     if (kept || shown) draw(kept || shown);
   };
 })(window.YokeroPage = window.YokeroPage || {});

@@ -51,7 +51,7 @@
   function arrange(width, height, touch, beside) {
     if (touch && width > height) {
       const bh = barHeight(width);
-      const side = Math.min(controlsBeside, Math.floor(width / 4));
+      const side = Math.min(controlsBeside, Math.floor(width / 5));
       return {
         stage: { x: side, y: 0, w: width - 2 * side, h: height - bh },
         bar: { x: 0, y: height - bh, w: width, h: bh },
@@ -116,4 +116,12 @@
 
   window.addEventListener('resize', () => page.fit());
   document.addEventListener('fullscreenchange', () => page.fit());
+  // A new devicePixelRatio (the browser zoomed, the window moved to another screen) without a new size.
+  function watchRatio() {
+    window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+      page.fit();
+      watchRatio();
+    }, { once: true });
+  }
+  watchRatio();
 })(window.YokeroPage = window.YokeroPage || {});

@@ -20,6 +20,7 @@
   const megabytes = (bytes) => (bytes / 1e6).toFixed(1);
 
   function progress(name, bytes) {
+    if (page.loadFailed) return;
     loaded[name] = Math.min(bytes, sizes[name] || bytes);
     const done = Object.values(loaded).reduce((a, b) => a + b, 0);
     bar.value = total > 0 ? done / total : 0;

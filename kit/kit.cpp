@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/assets/blit.h"
 #include "kit/assets/picture.h"
 #include "kit/assets/text.h"
 #include "kit/backend.h"
@@ -87,7 +88,6 @@ SDL_Surface* MakeSurface(const Image& image, uint32_t format) {
       to[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
     }
   }
-  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
   return s;
 }
 
@@ -164,7 +164,6 @@ int KitInit() {
     k.backend.reset();
     return -1;
   }
-  SDL_SetSurfaceBlendMode(k.frame, SDL_BLENDMODE_NONE);
   kit::FillBackground();
   k.drawing = k.backend->WantsPixels();
   k.onceClip = -1;
@@ -216,10 +215,8 @@ int DrawPicture(int x, int y, int handle, int transparent) {
   auto& k = K();
   k.backend->Update();
   if (!k.drawing) return 0;
-  SDL_Surface* picture = k.pictures[handle];
-  SDL_SetSurfaceBlendMode(picture, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  SDL_Rect where{x, y, picture->w, picture->h};
-  return SDL_BlitSurface(picture, nullptr, k.frame, &where) == 0 ? 0 : -1;
+  kit::BlitPicture(k.pictures[handle], k.frame, x, y, transparent != 0);
+  return 0;
 }
 
 int SetBackgroundColour(int red, int green, int blue) {

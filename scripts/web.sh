@@ -6,7 +6,8 @@
 #                                 yokero.data, music/, preview.png, icon.png
 #   scripts/web.sh serve [PORT]   builds, then serves build-web/ on 127.0.0.1 with web/serve.mjs (default
 #                                 port 8016; 0 picks a free one) and prints the address
-#   scripts/web.sh test           builds, then plays the page in a headless Chromium (tests/web/)
+#   scripts/web.sh test [FILE..]  builds, then plays the page in a headless Chromium (tests/web/, or the
+#                                 test files named)
 #   scripts/web.sh bench US       builds, then measures the page (bench/web_bench.mjs; bench/run.sh
 #                                 passes US, yokero-sim's microseconds per frame)
 #
@@ -65,11 +66,14 @@ node_packages() {
     PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >&2)
 }
 
+# Every tests/web/*_test.mjs, or the files named, one after another (each starts its own server and
+# browser).
 browser_test() {
   build
   node_packages
   local sim=${YOKERO_SIM:-$root/build-test/app/yokero-sim}
-  YOKERO_SIM=$sim node "$root/tests/web/browser_test.mjs"
+  if [ $# -eq 0 ]; then set -- "$root"/tests/web/*_test.mjs; fi
+  YOKERO_SIM=$sim node --test --test-concurrency=1 "$@"
 }
 
 case "${1:-}" in
@@ -80,7 +84,10 @@ case "${1:-}" in
     node "$root/bench/web_bench.mjs" "${2:-}"
     ;;
   serve) serve "${2:-}" ;;
-  test) browser_test ;;
+  test)
+    shift
+    browser_test "$@"
+    ;;
   *)
     sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2

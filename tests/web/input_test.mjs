@@ -54,7 +54,8 @@ const browserKeys = [
 ];
 // The game's keys, which it takes: the browser must not scroll or act on them. Escape ends the game, so
 // it comes last.
-const gameKeys = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'KeyS', 'KeyK', 'KeyR', 'Space', 'Escape']
+const gameKeys = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'KeyS', 'KeyK', 'KeyR', 'KeyP', 'KeyM', 'Space',
+  'Escape']
   .map((code) => ({ code, key: code === 'Space' ? ' ' : code.replace(/^Key/, '').toLowerCase() }));
 
 test('browser keys reach the browser, game keys the game', async () => {

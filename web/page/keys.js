@@ -15,6 +15,8 @@
     ['KeyK', 'Beam'],
     ['KeyR', 'back to the title after a defeat'],
     ['Escape', 'quit'],
+    ['KeyP', 'pause'],
+    ['KeyM', 'mute'],
   ]);
 
   function shortcut(event) {

@@ -8,6 +8,8 @@
 #                                 port 8016; 0 picks a free one) and prints the address
 #   scripts/web.sh test [FILE..]  builds, then plays the page in a headless Chromium (tests/web/, or the
 #                                 test files named)
+#   scripts/web.sh dist [ZIP]     builds, then writes the page as a zip for a static game host, index.html
+#                                 at its root (default build-dist/yokero-web.zip)
 #   scripts/web.sh bench US       builds, then measures the page (bench/web_bench.mjs; bench/run.sh
 #                                 passes US, yokero-sim's microseconds per frame)
 #
@@ -76,8 +78,34 @@ browser_test() {
   YOKERO_SIM=$sim node --test --test-concurrency=1 "$@"
 }
 
+# The built site as one zip, index.html at its root, for a host that takes the page as an upload. The
+# entries in a fixed order with one date, so that the same build gives the same zip.
+dist() {
+  local zip=${1:-$root/build-dist/yokero-web.zip}
+  build
+  mkdir -p "$(dirname "$zip")"
+  /usr/bin/python3 - "$out" "$zip" <<'PY'
+import os, sys, zipfile
+site, target = sys.argv[1], sys.argv[2]
+names = sorted(os.path.relpath(os.path.join(d, f), site)
+               for d, dirs, files in os.walk(site) if os.path.relpath(d, site).split(os.sep)[0] != 'cmake'
+               for f in files)
+with zipfile.ZipFile(target + '.part', 'w', zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+    for name in names:
+        info = zipfile.ZipInfo(name.replace(os.sep, '/'), date_time=(2026, 1, 1, 0, 0, 0))
+        info.external_attr = 0o644 << 16
+        stored = name.endswith(('.ogg', '.png'))
+        info.compress_type = zipfile.ZIP_STORED if stored else zipfile.ZIP_DEFLATED
+        with open(os.path.join(site, name), 'rb') as f:
+            z.writestr(info, f.read())
+os.replace(target + '.part', target)
+PY
+  printf 'web: %s %d bytes\n' "$zip" "$(du -sb "$zip" | cut -f1)" >&2
+}
+
 case "${1:-}" in
   build) build ;;
+  dist) dist "${2:-}" ;;
   bench)
     build
     node_packages
@@ -89,7 +117,7 @@ case "${1:-}" in
     browser_test "$@"
     ;;
   *)
-    sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
     ;;
 esac

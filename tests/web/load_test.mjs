@@ -1,8 +1,12 @@
 // The page as it loads, and as a host serves it: the bar counts the bytes from the first paint on, the
 // first frame comes before the music, a failed load says in one line what failed, and the page plays
-// under a strict Content-Security-Policy with its description and preview picture in place.
+// under a strict Content-Security-Policy, from the zip `scripts/web.sh dist` writes, with its
+// description and preview picture in place.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
@@ -12,9 +16,25 @@ const strictPolicy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'";
 let server;
 let strictServer;
 let browser;
+const unpacked = mkdtempSync(join(tmpdir(), 'yokero-web-dist-'));
+
+// The zip for a static host, unpacked as the host does: the strict server serves that.
+function unpackDist() {
+  const zip = join(unpacked, 'yokero-web.zip');
+  const run = (command, args) => {
+    const done = spawnSync(command, args, { encoding: 'utf8' });
+    assert.equal(done.status, 0, `${command} ${args.join(' ')}: ${done.stderr}`);
+  };
+  run('bash', [join(root, 'scripts', 'web.sh'), 'dist', zip]);
+  run('/usr/bin/python3', ['-m', 'zipfile', '-e', zip, join(unpacked, 'site')]);
+  assert.ok(existsSync(join(unpacked, 'site', 'index.html')), 'no index.html at the zip\'s root');
+  assert.ok(!existsSync(join(unpacked, 'site', 'cmake')), 'the build\'s own folder is in the zip');
+  return join(unpacked, 'site');
+}
 
 before(async () => {
-  [server, strictServer] = await Promise.all([serve(), serve({ csp: strictPolicy })]);
+  const site = unpackDist();
+  [server, strictServer] = await Promise.all([serve(), serve({ csp: strictPolicy, folder: site })]);
   browser = await launchChromium(puppeteer);
 });
 
@@ -22,6 +42,7 @@ after(async () => {
   await browser?.close();
   server?.stop();
   strictServer?.stop();
+  rmSync(unpacked, { recursive: true, force: true });
 });
 
 test('the bar counts the bytes from the first paint, and the first frame comes before the music', async () => {
@@ -117,7 +138,7 @@ for (const failure of failures) {
   });
 }
 
-test('under a strict Content-Security-Policy the page plays, its music comes and nothing is refused', async () => {
+test('from the dist zip, under a strict Content-Security-Policy, the page plays, its music comes and nothing is refused', async () => {
   const refused = [];
   const errors = [];
   const page = await openPage(browser, pageAddress(strictServer), {

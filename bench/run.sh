@@ -162,8 +162,9 @@ for minutes in 10 60; do
   row "7c. loading with $minutes min of music (ms)" "$lm" "$l1 (1 min)" "$(ratio "$lm" "$l1")" "flat or linear, small"
 done
 
-# 8. The page (scripts/web.sh): load to the first frame, the game's work per frame beside yokero-sim's
-# (figure 4a over the frames of its script), ticks a second, and what a browser downloads.
+# 8. The page (scripts/web.sh): load to the first frame, here and over a throttled line, with the bytes
+# before it; the game's work per tick beside yokero-sim's (figure 4a over the frames of its script),
+# showing a frame, ticks a second (also with the processor throttled), and what a browser downloads.
 if [ -n "${drawn:-}" ]; then
   frames=$(awk '$1 ~ /^[0-9]+$/ { n += $1 } END { print n }' "$win_script")
   native_us=$(awk -v ms="$drawn" -v n="$frames" 'BEGIN { printf "%.1f", ms * 1000 / n }')

@@ -3,34 +3,22 @@
 // hands out, written as the desktop's --record writes them) replays in yokero-sim to the very frame the
 // screen showed when the game ended. Run by `scripts/web.sh test`, which builds the page first;
 // YOKERO_SIM names yokero-sim.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import puppeteer from 'puppeteer-core';
 import { PNG } from 'pngjs';
 import {
-  assertSamePixels, endAndReplay, furthestWalk, launchChromium, openPage, pageAddress, plugTestPad, readScreen,
-  serve, simulator, sleep, waitFor, waitForFrames,
+  assertSamePixels, endAndReplay, furthestWalk, openPage, pageAddress, plugTestPad, readScreen,
+  servedPage, simulator, sleep, waitFor, waitForFrames,
 } from './page.mjs';
 
-let server;
-let browser;
 let page;
 const sim = simulator();
 const pageErrors = [];
 
-before(async () => {
-  server = await serve();
-  browser = await launchChromium(puppeteer);
-});
+const served = servedPage({ sim });
 
-after(async () => {
-  await browser?.close();
-  server?.stop();
-  sim.remove();
-});
-
-const open = (options = {}) => openPage(browser, pageAddress(server), { errors: pageErrors, ...options });
+const open = (options = {}) => openPage(served.browser, pageAddress(served.server), { errors: pageErrors, ...options });
 
 test('the game ticks 60 times a second', async (t) => {
   // Five seconds of the title, counted beside the browser's own animation frames. A machine too busy to
@@ -105,7 +93,7 @@ test('another tab in front holds the game, silences it and says so until the pag
     };
   });
   await waitFor(page, () => window.soundLevel() > 0.01, 'the stage music', 30_000);
-  const other = await browser.newPage();
+  const other = await served.browser.newPage();
   await other.bringToFront();
   await waitFor(page, () => document.visibilityState === 'hidden', 'the page hidden');
   await sleep(500);

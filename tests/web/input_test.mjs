@@ -1,31 +1,19 @@
 // What the player presses and touches: the game takes its own keys and leaves the browser's alone;
 // touch controls start a game, start the sound and walk the player; Escape in fullscreen only leaves
 // fullscreen; the page says when the game is held; after the end, Play again starts afresh.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import puppeteer from 'puppeteer-core';
 import {
-  endAndReplay, furthestWalk, launchChromium, openPage, pageAddress, serve, simulator, sleep, waitFor,
+  endAndReplay, furthestWalk, openPage, pageAddress, servedPage, simulator, sleep, waitFor,
   waitForFrames,
 } from './page.mjs';
 
-let server;
-let browser;
 const sim = simulator();
 const errors = [];
 
-before(async () => {
-  server = await serve();
-  browser = await launchChromium(puppeteer);
-});
+const served = servedPage({ sim });
 
-after(async () => {
-  await browser?.close();
-  server?.stop();
-  sim.remove();
-});
-
-const open = (options = {}) => openPage(browser, pageAddress(server), { errors, ...options });
+const open = (options = {}) => openPage(served.browser, pageAddress(served.server), { errors, ...options });
 
 // A key as the browser dispatches it, from the focused page; true when nothing cancelled its default
 // action (the browser then acts on it: reloads, zooms, moves the focus ...).

@@ -1,31 +1,20 @@
 // The page on every screen: viewport x devicePixelRatio -> the layout the kit gives (whole-number scale,
 // or the sharp fit), the picture on whole device pixels, and everything inside the viewport, touch
 // controls included where touch is used, none of it over the picture.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import puppeteer from 'puppeteer-core';
 import { PNG } from 'pngjs';
-import { launchChromium, openPage, pageAddress, readScreen, serve, sleep, waitFor, waitForFrames } from './page.mjs';
+import { openPage, pageAddress, readScreen, servedPage, sleep, waitFor, waitForFrames } from './page.mjs';
 
-let server;
-let browser;
 const pages = {};
 
-before(async () => {
-  server = await serve();
-  browser = await launchChromium(puppeteer);
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const served = servedPage();
 
 // The page on a desktop, or on a touch device, resized row after row.
 async function pageFor(touch) {
   if (!pages[touch]) {
     const viewport = { width: 800, height: 600, deviceScaleFactor: 1, isMobile: touch, hasTouch: touch };
-    pages[touch] = await openPage(browser, pageAddress(server), { viewport });
+    pages[touch] = await openPage(served.browser, pageAddress(served.server), { viewport });
     await waitForFrames(pages[touch], 3, 'the title');
   }
   return pages[touch];

@@ -5,8 +5,10 @@ import { spawn, spawnSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { PNG } from 'pngjs';
+import puppeteer from 'puppeteer-core';
 
 export const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -49,6 +51,22 @@ export const testEpoch = 1767225843;
 // The page's address with a start-up second.
 export function pageAddress(server, epoch = testEpoch) {
   return `${server.url}?epoch=${epoch}`;
+}
+
+// What a suite of browser tests plays on: before its tests, the built page served and a headless
+// Chromium (`served.server`, `served.browser`); after them both are gone, and `sim`'s folder with them.
+export function servedPage({ sim = null } = {}) {
+  const served = { server: null, browser: null };
+  before(async () => {
+    served.server = await serve();
+    served.browser = await launchChromium(puppeteer);
+  });
+  after(async () => {
+    await served.browser?.close();
+    served.server?.stop();
+    sim?.remove();
+  });
+  return served;
 }
 
 // Headless Chromium has no pad to offer, so the page is given one: a standard-mapping pad, as the

@@ -1,38 +1,26 @@
 // Recordings between the page and the desktop: a #watch= link of a golden script (a recording as the
 // desktop writes them) plays on the page to yokero-sim's last frame of it; "Save recording" downloads the
 // page's game, "Copy link" puts it into the address, and a .script file given to the page is watched.
-import { after, before, test } from 'node:test';
+import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { deflateRawSync, inflateRawSync } from 'node:zlib';
-import puppeteer from 'puppeteer-core';
 import {
-  assertSamePixels, launchChromium, openPage, pageAddress, readScreen, root, serve, simulator, sleep, testEpoch,
+  assertSamePixels, openPage, pageAddress, readScreen, root, servedPage, simulator, sleep, testEpoch,
   waitFor, waitForFrames,
 } from './page.mjs';
 
-let server;
-let browser;
 const sim = simulator();
 const downloads = mkdtempSync(join(tmpdir(), 'yokero-web-downloads-'));
 const errors = [];
 
-before(async () => {
-  server = await serve();
-  browser = await launchChromium(puppeteer);
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-  sim.remove();
-  rmSync(downloads, { recursive: true, force: true });
-});
+const served = servedPage({ sim });
+after(() => rmSync(downloads, { recursive: true, force: true }));
 
 const golden = (name) => readFileSync(join(root, 'tests', 'replays', `${name}.script`), 'utf8');
-const watchLink = (text) => `${server.url}#watch=${deflateRawSync(Buffer.from(text)).toString('base64url')}`;
+const watchLink = (text) => `${served.server.url}#watch=${deflateRawSync(Buffer.from(text)).toString('base64url')}`;
 
 // Watches on `page` to the end of its recording (its close: exit code 0), then compares the screen with
 // yokero-sim's last frame of `script` and the frames presented with its count.
@@ -48,7 +36,7 @@ async function assertWatchedLike(page, script, name) {
 test('a #watch= link of a desktop recording plays on the page to yokero-sim\'s last frame', async () => {
   // The Wanderer's contact, the defeat sound cut short by the close box: 16 s, a second of it inactive.
   const script = golden('close_during_wait');
-  const page = await openPage(browser, watchLink(script), { errors });
+  const page = await openPage(served.browser, watchLink(script), { errors });
   await waitForFrames(page, 1, 'the first frame');
   assert.equal(await page.evaluate(() => window.yokero.watching), true);
   // The keys do not steer a watched game.
@@ -63,7 +51,7 @@ test('a #watch= link of a desktop recording plays on the page to yokero-sim\'s l
 });
 
 test('Save recording downloads the game as yokero-YYYYMMDD-HHMMSS.script; Copy link puts it in the address', async () => {
-  const page = await openPage(browser, pageAddress(server), { errors });
+  const page = await openPage(served.browser, pageAddress(served.server), { errors });
   const client = await page.createCDPSession();
   await client.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   await waitForFrames(page, 3, 'the title');
@@ -91,7 +79,7 @@ test('Save recording downloads the game as yokero-YYYYMMDD-HHMMSS.script; Copy l
 });
 
 test('a .script file given to the page is watched', async () => {
-  const page = await openPage(browser, pageAddress(server), { errors });
+  const page = await openPage(served.browser, pageAddress(served.server), { errors });
   await waitForFrames(page, 3, 'the title');
   const picker = await page.$('#file');
   await Promise.all([page.waitForNavigation(), picker.uploadFile(join(root, 'tests', 'replays', 'missile.script'))]);
@@ -110,7 +98,7 @@ const badLinks = [
 
 for (const bad of badLinks) {
   test(`a link that cannot be watched says why: ${bad.name}`, async () => {
-    const page = await openPage(browser, `${server.url}${bad.hash}`, { errors });
+    const page = await openPage(served.browser, `${served.server.url}${bad.hash}`, { errors });
     await waitForFrames(page, 3, 'a game of its own');
     assert.equal(await page.evaluate(() => window.yokero.watching), false);
     assert.match(await page.$eval('#line', (e) => e.textContent), bad.line);

@@ -11,11 +11,13 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kit/kit.h"
 #include "kit/web/page.h"
+#include "replay/output_file.h"
 #include "replay/script_reader.h"
 #include "replay/script_writer.h"
 #include "shell/run_game.h"
@@ -105,11 +107,7 @@ bool ReadWatched(kit::PageOptions& page) {
   return true;
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-std::unique_ptr<std::FILE, FileCloser> gRecordingFile;
+std::optional<replay::OutputFile> gRecordingFile;
 std::unique_ptr<replay::ScriptWriter> gRecording;
 
 }  // namespace
@@ -132,8 +130,10 @@ int main() {
   if (!ReadWatched(page)) {
     page.epoch = StartSecond();
     Tell("epoch " + std::to_string(page.epoch));
-    gRecordingFile.reset(std::fopen(kRecording, "w"));
-    if (gRecordingFile) gRecording = std::make_unique<replay::ScriptWriter>(gRecordingFile.get(), kRecording);
+    std::string why;
+    gRecordingFile = replay::OutputFile::Open(kRecording, &why);
+    if (gRecordingFile && gRecordingFile->Start())
+      gRecording = std::make_unique<replay::ScriptWriter>(*gRecordingFile);
     if (gRecording && !gRecording->WriteHeader("yokero " YOKERO_VERSION " (page)", page.epoch))
       gRecording.reset();
     page.onLine = [](const kit::ScriptLine& line) {

@@ -57,7 +57,6 @@ bool WindowScreen::Open(int scale, const WindowSettings& remembered, bool fullsc
     WarnOnce("open", std::string("cannot open the window: ") + SDL_GetError());
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, kFrameWidth, kFrameHeight);
   SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
   // A display refreshing at 60 Hz paces the frames itself; any other rate (120, 144, or 0 = unknown, as
   // on a virtual display) would make the game run at the wrong speed, so there our own timer paces.
@@ -73,6 +72,9 @@ bool WindowScreen::Open(int scale, const WindowSettings& remembered, bool fullsc
     WarnOnce("open", std::string("cannot draw in the window: ") + SDL_GetError());
     return false;
   }
+  // Making the renderer may make the X window anew, without the size hints given to the old one: the
+  // smallest size is set on the window that stays.
+  SDL_SetWindowMinimumSize(window_, kFrameWidth, kFrameHeight);
   // A renderer that cannot wait for the retrace (the software one) would run unpaced: our timer paces.
   SDL_RendererInfo info{};
   if (vsync_ && (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC))) {
@@ -180,6 +182,8 @@ bool WindowScreen::TakeResize(bool closing) {
   int height = 0;
   SDL_GetWindowSize(window_, &width, &height);
   if (width == windowedWidth_ && height == windowedHeight_) return false;
+  // A window manager that ignores the smallest size may still shrink the window: such a size is not kept.
+  if (width < kFrameWidth || height < kFrameHeight) return false;
   // A maximised window keeps its own size and gives the remembered one back when it is restored.
   if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0) return false;
   windowedWidth_ = width;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kit/assets/asset_file.h"
+#include "kit/window/make_folders.h"
 #include "kit/window/settings_lines.h"
 
 namespace kit {
@@ -48,17 +49,6 @@ bool ReadSettingsFile(const std::string& path, std::string& text, std::string& p
   // Editors on some systems begin a text file with a byte-order mark.
   if (text.starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
   return true;
-}
-
-bool MakeFolders(const std::string& folder, std::string& error) {
-  for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-    const std::string part = folder.substr(0, slash);
-    if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      error = "cannot make " + part + ": " + std::strerror(errno);
-      return false;
-    }
-    if (slash == std::string::npos) return true;
-  }
 }
 
 // The file that the link (or chain of links) at `path` leads to, or `path` itself when it is no link;
@@ -142,7 +132,8 @@ void LoadSettings(const std::string& path, WindowSettings& settings, std::vector
 
 bool SaveSettings(const std::string& path, const WindowSettings& settings, std::string& error) {
   const size_t slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash), error)) return false;
+  if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash), 0700, error))
+    return false;
   // A settings file kept elsewhere through a link (as dotfile managers keep them) is written where it
   // lies, and the link stays a link.
   const std::string target = FollowLinks(path);

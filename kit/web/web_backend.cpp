@@ -1,8 +1,8 @@
 // The page in a browser, in place of the desktop window, over what every SDL backend shares
-// (kit/sdl/sdl_backend.h): the canvas, the browser's animation frames, the page's sound once the browser
-// lets it start. One copy per page, no display to look for, and the font comes with the page
-// (kit/web/font_file.cpp). The game runs on the page's one thread: every wait below hands the browser
-// its turn (the program is built with Asyncify), and the sound is mixed when the page asks.
+// (kit/sdl/sdl_backend.h): the canvas (with the pause shown over it), the browser's animation frames, the
+// page's sound once the browser lets it start. One copy per page, no display to look for, and the font comes
+// with the page (kit/web/font_file.cpp). The game runs on the page's one thread: every wait below hands the
+// browser its turn (the program is built with Asyncify), and the sound is mixed when the page asks.
 #include <SDL.h>
 #include <emscripten.h>
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kit/backend.h"
+#include "kit/sdl/pause_mark.h"
 #include "kit/sdl/sdl_backend.h"
 #include "kit/warn.h"
 #include "kit/web/animation_frame_pacer.h"
@@ -89,7 +90,7 @@ class WebBackend final : public SdlBackend {
  public:
   explicit WebBackend(PageOptions options)
       : SdlBackend(options.epoch >= 0 ? options.epoch : static_cast<int64_t>(std::time(nullptr)),
-                   std::nullopt, std::move(options.onLine)) {}
+                   std::nullopt, std::move(options.onLine), false) {}
   ~WebBackend() override { Close(); }
 
  private:
@@ -102,12 +103,14 @@ class WebBackend final : public SdlBackend {
   // Events reach the page only while it has handed the browser its turn.
   void WaitForEvent(int milliseconds) override { Delay(milliseconds); }
   void OnEvent(const SDL_Event& event) override;
+  void ShowPaused(bool paused) override;
 
   bool sdlUp_ = false;
   SDL_Window* window_ = nullptr;
   std::vector<uint32_t> canvas_;  // the frame as the canvas takes it: R, G, B, A bytes
   AnimationFramePacer pacer_;
   bool soundTried_ = false;
+  bool pauseShown_ = false;
   double presented_ = 0;
   double workStart_ = 0;  // when the game's work on the next frame began
   double waitedMs_ = 0;   // how much of that it spent waiting (pauses, waiting plays, an inactive page)
@@ -200,6 +203,19 @@ bool ShowOnCanvas(const SDL_Surface* frame, std::vector<uint32_t>& canvas) {
     }
   }
   return PutOnCanvas(canvas.data(), kFrameWidth, kFrameHeight) == 0;
+}
+
+// The canvas shows the pause over the last frame, and that frame again once the game plays on.
+void WebBackend::ShowPaused(bool paused) {
+  if (paused == pauseShown_ || presented_ == 0) return;
+  pauseShown_ = paused;
+  if (!paused) {
+    PutOnCanvas(canvas_.data(), kFrameWidth, kFrameHeight);
+    return;
+  }
+  std::vector<uint32_t> marked = canvas_;
+  MarkPaused(marked.data());
+  PutOnCanvas(marked.data(), kFrameWidth, kFrameHeight);
 }
 
 bool WebBackend::Show(SDL_Surface* frame) {

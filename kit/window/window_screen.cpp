@@ -1,8 +1,10 @@
 #include "kit/window/window_screen.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
+#include "kit/sdl/pause_mark.h"
 #include "kit/warn.h"
 #include "kit/window/x11_window.h"
 
@@ -108,16 +110,41 @@ void WindowScreen::Close() {
 
 bool WindowScreen::Draw(SDL_Surface* frame) {
   if (!renderer_ || SDL_UpdateTexture(frame_, nullptr, frame->pixels, frame->pitch) != 0) return false;
+  return Compose().has_value();
+}
+
+// The frame last drawn, at its layout, with black bars around it; the picture's rectangle, or none.
+std::optional<SDL_Rect> WindowScreen::Compose() {
   int width = 0;
   int height = 0;
   // Drawable pixels, not window points: on a high-density screen they are more.
-  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+  if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return std::nullopt;
   const FrameLayout layout = LayOutFrame(width, height, fullscreen_);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (layout.mode == ScaleMode::kSharp && DrawSharp(frame_, layout)) return true;
   const SDL_Rect to{layout.picture.x, layout.picture.y, layout.picture.w, layout.picture.h};
-  return SDL_RenderCopy(renderer_, frame_, nullptr, &to) == 0;
+  if (layout.mode == ScaleMode::kSharp && DrawSharp(frame_, layout)) return to;
+  if (SDL_RenderCopy(renderer_, frame_, nullptr, &to) != 0) return std::nullopt;
+  return to;
+}
+
+void WindowScreen::ShowAgain(bool paused) {
+  const std::optional<SDL_Rect> picture = Compose();
+  if (!picture) return;
+  if (paused) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 128);
+    SDL_RenderFillRect(renderer_, &*picture);
+    SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
+    for (const SDL_Rect& bar : kPauseBars) {
+      const SDL_Rect scaled{picture->x + bar.x * picture->w / kFrameWidth,
+                            picture->y + bar.y * picture->h / kFrameHeight, bar.w * picture->w / kFrameWidth,
+                            bar.h * picture->h / kFrameHeight};
+      SDL_RenderFillRect(renderer_, &scaled);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  }
+  SDL_RenderPresent(renderer_);
 }
 
 // The frame drawn at a whole-number scale into a texture of its own, then that texture stepped down to the

@@ -165,7 +165,8 @@ TEST_F(FullStageTest, GoalRunsTheEndingSequenceInsideTheGoalTick) {
 TEST_F(FullStageTest, EveryLineHasAnEnglishLineThatFitsTheFrame) {
   std::set<std::pair<int64_t, std::string>> drawn;
   for (const CallRecord& c : run->calls) {
-    if (c.call.op == kit::KitOp::DrawLabel) drawn.insert({Int(c.call, 0), std::get<std::string>(c.call.args[2])});
+    if (c.call.op == kit::KitOp::DrawLabel)
+      drawn.insert({Int(c.call, 0), std::get<std::string>(c.call.args[2])});
   }
   EXPECT_EQ(drawn.size(), kit::GameLines().size());  // every line once, and no line the game never draws
   kit::TextRenderer text;

@@ -5,7 +5,7 @@
 // The start-up checks come in this order, each with one line on stderr when it fails: the command line and
 // the script it names (exit code 2), the one-copy lock (255), the outputs (2), the data folder (2), the
 // display (255). A second copy thus touches no output of the first's, and a recording made without a
-// display still holds its first two lines.
+// display still holds its first lines.
 #include <unistd.h>
 
 #include <csignal>

@@ -33,13 +33,30 @@ after(async () => {
   rmSync(work, { recursive: true, force: true });
 });
 
-async function openPage(setUp = async () => {}) {
+// Opens the page; `more` is added to its address (`&lang=ja`).
+async function openPage(setUp = async () => {}, more = '') {
   const opened = await browser.newPage();
   opened.on('pageerror', (error) => pageErrors.push(error.message));
   await setUp(opened);
   await opened.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
-  await opened.goto(pageAddress(server));
+  await opened.goto(pageAddress(server) + more);
   return opened;
+}
+
+// Listens to what SDL hands the page's audio output: window.soundLevel() is the loudest sample of the
+// last 2048.
+function listen(shown) {
+  return shown.evaluate(() => {
+    const sdl = Module.SDL2;
+    const analyser = sdl.audioContext.createAnalyser();
+    analyser.fftSize = 2048;
+    sdl.audio.scriptProcessorNode.connect(analyser);
+    window.soundLevel = () => {
+      const samples = new Float32Array(analyser.fftSize);
+      analyser.getFloatTimeDomainData(samples);
+      return samples.reduce((loudest, v) => Math.max(loudest, Math.abs(v)), 0);
+    };
+  });
 }
 
 // Runs yokero-sim on `script` and returns the frames it presented (as PNG files) and its trace's objects.
@@ -136,7 +153,8 @@ test('the game ticks 60 times a second', async (t) => {
 });
 
 test('the title frame equals the one yokero-sim draws, pixel for pixel', async () => {
-  page = await openPage();
+  // yokero-sim draws a script without a lang line in Japanese: the page is asked for it.
+  page = await openPage(undefined, '&lang=ja');
   // The frame yokero-sim presents third: the Screen cycle's test shows the start-up frame, the Title
   // loop's test a cleared one, and the next one the first title frame, which every later one repeats.
   const expected = PNG.sync.read(readFileSync(simulate('title', '3 -\n').frames[2]));
@@ -156,18 +174,7 @@ test('the sound waits for the first key, then the audio context runs', async () 
 });
 
 test('another tab in front holds the game and silences it until the page is back', async () => {
-  // Listens to what SDL hands the page's audio output: the loudest sample of the last 2048.
-  await page.evaluate(() => {
-    const sdl = Module.SDL2;
-    const analyser = sdl.audioContext.createAnalyser();
-    analyser.fftSize = 2048;
-    sdl.audio.scriptProcessorNode.connect(analyser);
-    window.soundLevel = () => {
-      const samples = new Float32Array(analyser.fftSize);
-      analyser.getFloatTimeDomainData(samples);
-      return samples.reduce((loudest, v) => Math.max(loudest, Math.abs(v)), 0);
-    };
-  });
+  await listen(page);
   await waitFor(page, () => window.soundLevel() > 0.01, 'the stage music');
   const other = await browser.newPage();
   await other.bringToFront();
@@ -209,6 +216,38 @@ test('a pad starts the stage and its D-pad moves the player, as the same keys', 
   assert.match(script, /^\d+ right$/m, 'the D-pad reads as the arrow key');
   assert.ok(furthestWalk(trace) >= 100, `the player walked right (${furthestWalk(trace)} px)`);
   await padPage.close();
+});
+
+test('P pauses the page and M silences it; its script names its language and keeps the pause', async () => {
+  // The browser's own language (headless Chromium's is English) draws the lines.
+  const shown = await openPage();
+  await waitFor(shown, () => window.yokero.frames >= 3, 'the title');
+  await shown.keyboard.press('Space');
+  await waitFor(shown, () => window.yokero.audioState === 'running', 'the audio context running');
+  await listen(shown);
+  await waitFor(shown, () => window.soundLevel() > 0.01, 'the stage music');
+  await shown.keyboard.press('KeyP');
+  await sleep(500);
+  const held = await shown.evaluate(() => window.yokero.frames);
+  await sleep(1000);
+  assert.equal(await shown.evaluate(() => window.yokero.frames), held, 'frames went on while paused');
+  assert.equal(await shown.evaluate(() => window.soundLevel()), 0, 'sound went on while paused');
+  // The pause over the frame: the white field dimmed to grey, two white bars in the middle.
+  const canvas = await readCanvas(shown);
+  const at = (x, y) => Array.from(canvas.data.slice((y * 640 + x) * 4, (y * 640 + x) * 4 + 3));
+  assert.deepEqual(at(320, 20), [127, 127, 127], 'the field dimmed');
+  assert.deepEqual(at(305, 240), [255, 255, 255], 'a bar');
+  await shown.keyboard.press('KeyP');
+  await waitFor(shown, (before) => window.yokero.frames > before + 30, 'frames again', 20_000, held);
+  await shown.keyboard.press('KeyM');
+  await sleep(500);
+  assert.equal(await shown.evaluate(() => window.soundLevel()), 0, 'sound after M');
+  await shown.keyboard.press('KeyM');
+  await waitFor(shown, () => window.soundLevel() > 0.01, 'the music after M again');
+  const { script } = await endAndReplay(shown, 'pause');
+  assert.match(script, /^epoch \d+\nlang en\n/, 'the script names its language after its epoch');
+  assert.match(script, /^inactive \d+$/m, 'the pause is an inactive spell of the script');
+  await shown.close();
 });
 
 test('the page raised no script error', () => {

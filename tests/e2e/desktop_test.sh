@@ -16,10 +16,11 @@ audio="$E2E_TMP/audio.raw"
 . "$(dirname "$0")/game_screens.sh"
 settings="$XDG_CONFIG_HOME/yokero/settings.ini"
 
-# Starts the game in the assets folder with the disk sound driver and ARGS.
+# Starts the game in the assets folder with the disk sound driver and ARGS, its lines in Japanese as
+# yokero-sim's title frame has them.
 start_game() {
   : >"$err"
-  start_program "$out" "$err" env -C "$assets" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" "$yokero" "$@"
+  start_program "$out" "$err" env -C "$assets" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" "$yokero" --lang ja "$@"
   pid=$E2E_PID
   wid=$(wait_window "$pid") || exit 1
 }

@@ -9,6 +9,9 @@ yokero=${E2E_YOKERO:?the yokero program}
 sim=${E2E_SIM:?the yokero-sim program}
 assets=${E2E_ASSETS:?the assets folder}
 out="$E2E_TMP/out"
+# The game draws its lines in the user's language; the title is checked as Japanese, so the games here
+# are asked for Japanese unless a case says otherwise.
+game_lang=(--lang ja)
 game_args=()
 err="$E2E_TMP/err"
 audio="$E2E_TMP/audio.raw"
@@ -26,7 +29,7 @@ start_game() {
     disk) vars=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio") ;;
     *) vars=(SDL_AUDIODRIVER="$driver") ;;
   esac
-  start_program "$out" "$err" env -C "$folder" "${vars[@]}" "$@" "$yokero" "${game_args[@]}"
+  start_program "$out" "$err" env -C "$folder" "${vars[@]}" "$@" "$yokero" "${game_lang[@]}" "${game_args[@]}"
   pid=$E2E_PID
   wid=$(wait_window "$pid") || exit 1
 }
@@ -395,7 +398,8 @@ case ${1:?case} in
     # By the locale, without --lang: the lines in English, pixel for pixel yokero-sim's English title.
     sim_title "$E2E_TMP/sim" --lang en
     start_xvfb
-    start_game "$assets" dummy LANGUAGE= LANG=en_GB.UTF-8
+    game_lang=()
+    start_game "$assets" dummy LANGUAGE= LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8
     reach title
     english_title() { [ "$(compare -metric AE "$shot" "$E2E_TMP/sim/frame_000002.png" null: 2>&1)" = 0 ]; }
     wait_screen english_title 10 "the window does not show yokero-sim's English title"

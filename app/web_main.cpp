@@ -1,9 +1,11 @@
 // yokero in a browser: the same game as the desktop's, on the page. The dice count from the second the
 // page opened, or from the page's `?epoch=` (tests give one, so that a run does not depend on when it
-// happens). Each line of the game goes to the page as a line of yokero-sim's script, through
-// Module.onScriptLine, the epoch first, and into the page's recording, /recording.script, written as the
+// happens). The lines are drawn in the browser's language (Japanese when its first language is ja...,
+// English otherwise), or as the page's `?lang=ja` or `?lang=en` asks. Each line of the game goes to the
+// page as a line of yokero-sim's script, through Module.onScriptLine, the epoch and the language first,
+// and into the page's recording, /recording.script, written as the
 // desktop's `--record` writes it. Given a recording to watch (Module.watchScript: the page's link or a
-// file), the page plays it as `yokero --replay` does. When the game ends the page hears of it, with the
+// file), the page plays it as `yokero --replay` does, in the recording's language. When the game ends the page hears of it, with the
 // game's exit code.
 #include <emscripten.h>
 
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/assets/language.h"
 #include "kit/kit.h"
 #include "kit/web/page.h"
 #include "replay/output_file.h"
@@ -24,7 +27,7 @@
 
 namespace {
 
-constexpr int kEpochBytes = 64;
+constexpr int kParameterBytes = 64;
 constexpr const char* kRecording = "/recording.script";
 
 // clang-format off
@@ -40,12 +43,19 @@ EM_JS(void, TellPageWatchRefused, (const char* why), {
   if (Module['onWatchRefused']) Module['onWatchRefused'](UTF8ToString(why));
 });
 
-// The page's ?epoch= as written, into `buffer`: its length in bytes, or -1 when the page has none.
-EM_JS(int, ReadEpochParameter, (char* buffer, int size), {
-  const value = new URLSearchParams(location.search).get('epoch');
+// The page's parameter `name` (?epoch=, ?lang=) as written, into `buffer`: its length in bytes, or -1
+// when the page has none.
+EM_JS(int, ReadParameter, (const char* name, char* buffer, int size), {
+  const value = new URLSearchParams(location.search).get(UTF8ToString(name));
   if (value === null) return -1;
   stringToUTF8(value, buffer, size);
   return lengthBytesUTF8(value);
+});
+
+// 1 when the browser's first language is Japanese (ja, ja-JP, ...), else 0.
+EM_JS(int, BrowserPrefersJapanese, (), {
+  const first = (navigator.languages && navigator.languages[0]) || navigator.language || "";
+  return first.toLowerCase().startsWith('ja') ? 1 : 0;
 });
 
 // The length in bytes of page's text `name` (Module.watchScript, the recording to watch; or
@@ -62,6 +72,14 @@ EM_JS(void, ReadPageText, (const char* name, char* buffer, int size), {
 
 void Tell(const std::string& line) { TellPageScriptLine(line.c_str()); }
 
+// The page's parameter `name` as written: empty when too long to be a good one; nullopt when none is there.
+std::optional<std::string> Parameter(const char* name) {
+  char buffer[kParameterBytes] = {};
+  const int length = ReadParameter(name, buffer, kParameterBytes);
+  if (length < 0) return std::nullopt;
+  return length < kParameterBytes ? std::string(buffer, static_cast<size_t>(length)) : "";
+}
+
 std::string PageText(const char* name) {
   const int bytes = PageTextBytes(name);
   if (bytes < 0) return {};
@@ -73,10 +91,9 @@ std::string PageText(const char* name) {
 // The page's start-up second: its ?epoch=, read as a script's `epoch` line, or the second it opened.
 int64_t StartSecond() {
   const auto opened = static_cast<int64_t>(std::time(nullptr));
-  char buffer[kEpochBytes] = {};
-  const int length = ReadEpochParameter(buffer, kEpochBytes);
-  if (length < 0) return opened;
-  const std::string value = length < kEpochBytes ? std::string(buffer, static_cast<size_t>(length)) : "";
+  const std::optional<std::string> asked = Parameter("epoch");
+  if (!asked) return opened;
+  const std::string& value = *asked;
   replay::ScriptInput input;
   std::string error = "epoch needs a calendar second";
   if (!value.empty() && value.find_first_of("\n\r#") == std::string::npos &&
@@ -91,9 +108,22 @@ int64_t StartSecond() {
   return opened;
 }
 
+// The lines' language: the page's ?lang=, else the browser's.
+kit::Language PageLanguage() {
+  const kit::Language browsers =
+      BrowserPrefersJapanese() ? kit::Language::kJapanese : kit::Language::kEnglish;
+  const std::optional<std::string> asked = Parameter("lang");
+  if (!asked) return browsers;
+  if (const std::optional<kit::Language> language = kit::LanguageNamed(*asked)) return *language;
+  std::fprintf(
+      stderr, "yokero: the page's ?lang= is neither ja nor en; the lines are in the browser's language, %s\n",
+      std::string(kit::LanguageName(browsers)).c_str());
+  return browsers;
+}
+
 // The recording the page was given to watch, when it has one and it is a valid script. A script that is
 // not valid is refused with the reason, and the page's player plays instead.
-bool ReadWatched(kit::PageOptions& page) {
+bool ReadWatched(kit::PageOptions& page, kit::LabelStyle& labels) {
   if (PageTextBytes("watchScript") < 0) return false;
   replay::ScriptInput input;
   std::string error;
@@ -104,6 +134,7 @@ bool ReadWatched(kit::PageOptions& page) {
   }
   page.epoch = input.epoch;
   page.watch = std::move(input.steps);
+  labels = input.labels;
   return true;
 }
 
@@ -127,20 +158,24 @@ int main() {
     if (end > start) page.soundsComing.push_back(coming.substr(start, end - start));
     start = end + 1;
   }
-  if (!ReadWatched(page)) {
+  kit::LabelStyle labels;
+  if (!ReadWatched(page, labels)) {
     page.epoch = StartSecond();
     Tell("epoch " + std::to_string(page.epoch));
+    labels.language = PageLanguage();
+    Tell("lang " + std::string(kit::LanguageName(labels.language)));
     std::string why;
     gRecordingFile = replay::OutputFile::Open(kRecording, &why);
     if (gRecordingFile && gRecordingFile->Start())
       gRecording = std::make_unique<replay::ScriptWriter>(*gRecordingFile);
-    if (gRecording && !gRecording->WriteHeader("yokero " YOKERO_VERSION " (page)", page.epoch))
+    if (gRecording && !gRecording->WriteHeader("yokero " YOKERO_VERSION " (page)", page.epoch, labels))
       gRecording.reset();
     page.onLine = [](const kit::ScriptLine& line) {
       Tell(replay::LineText(line));
       if (gRecording) gRecording->Take(line);
     };
   }
+  kit::UseLabelStyle(labels);
   kit::UsePage(std::move(page));
   const int code = KitRun(&RunGame);
   if (gRecording) gRecording->Finish();

@@ -34,6 +34,29 @@ Option PathOption(std::string_view name, std::string_view value, std::string_vie
           }};
 }
 
+// --lang ja|en, given at most once.
+Option LanguageOption(std::string_view help, std::optional<kit::Language>& into) {
+  return {"--lang", "ja|en", help, [&into](const std::string& v, std::string& error) {
+            if (into.has_value()) {
+              error = "--lang given twice";
+            } else if (const auto language = kit::LanguageNamed(v)) {
+              into = language;
+            } else {
+              error = "--lang takes ja or en, not \"" + v + "\"";
+            }
+            return error.empty();
+          }};
+}
+
+// An option that takes no value and sets `into`, given at most once.
+Option FlagOption(std::string_view name, std::string_view help, bool& into) {
+  return {name, "", help, [&into, name](const std::string&, std::string& error) {
+            if (into) error = std::string(name) + " given twice";
+            into = true;
+            return error.empty();
+          }};
+}
+
 std::vector<Option> YokeroOptions(YokeroCommand& c) {
   auto mode = [&c](bool fullscreen) {
     return [&c, fullscreen](const std::string&, std::string& error) {
@@ -61,8 +84,13 @@ std::vector<Option> YokeroOptions(YokeroCommand& c) {
          c.scale = static_cast<int>(scale);
          return error.empty();
        }},
+      LanguageOption("the lines in Japanese or English (default: the settings' lang=, else the locale)",
+                     c.language),
+      FlagOption("--outline", "draw a dark edge around the lines, for readability", c.outline),
+      FlagOption("--mute", "start without sound (M switches it on and off)", c.mute),
       PathOption("--record", "FILE", "write the game as a script for yokero-sim while you play", c.record),
-      PathOption("--replay", "FILE", "watch a script (a recorded game) instead of playing", c.replay),
+      PathOption("--replay", "FILE",
+                 "watch a script (a recorded game); with --record, the first game key takes over", c.replay),
       PathOption("--trace", "FILE", "write the trace of the game (JSON Lines), as yokero-sim does", c.trace),
       // The last one counts: the installed launcher names the installed folder first, so a folder the
       // player gives wins.
@@ -71,6 +99,8 @@ std::vector<Option> YokeroOptions(YokeroCommand& c) {
          c.assets = v;
          return true;
        }},
+      FlagOption("--message-box", "also show why the game cannot start in a message box (the menu's way)",
+                 c.messageBox),
       {"--help", "", "show this and quit", [&c](const std::string&, std::string&) { return c.help = true; }},
       {"--version", "", "show the version and quit",
        [&c](const std::string&, std::string&) { return c.version = true; }},
@@ -91,6 +121,9 @@ std::vector<Option> SimOptions(SimCommand& c) {
          return true;
        }},
       PathOption("--wav", "FILE", "write the mixed sound (44.1 kHz stereo WAV)", c.wav),
+      LanguageOption("draw the lines in Japanese or English (default: the script's lang, else ja)",
+                     c.language),
+      FlagOption("--outline", "draw a dark edge around the lines, whatever the script says", c.outline),
       PathOption("--assets", "DIR",
                  "the folder that holds 画像/ and 音楽/ (default: the working directory, its assets/, or the "
                  "installed data)",
@@ -160,16 +193,12 @@ bool ParseYokero(int argc, const char* const* argv, YokeroCommand& command, std:
         return false;
       },
       error);
-  if (parsed && !command.record.empty() && !command.replay.empty()) {
-    error = "--record and --replay exclude each other";
-    return false;
-  }
   return parsed;
 }
 
 std::string YokeroUsage() {
-  return "usage: yokero [--fullscreen | --window] [--scale N] [--record FILE | --replay FILE] [--trace FILE] "
-         "[--assets DIR] [--help] [--version]";
+  return "usage: yokero [--fullscreen | --window] [--scale N] [--lang ja|en] [--outline] [--mute] "
+         "[--record FILE] [--replay FILE] [--trace FILE] [--assets DIR] [--message-box] [--help] [--version]";
 }
 
 std::string YokeroVersion() { return "yokero " YOKERO_VERSION; }
@@ -191,15 +220,24 @@ std::string YokeroHelp() {
       "K             X                    charge and fire the beam (once per game)\n"
       "R             B                    on the Game-over screen, back to the title (only R or B)\n"
       "Escape        Back                 quit\n"
+      "P                                  pause, and play on (also while watching a recording)\n"
+      "M                                  sound off, and on again\n"
       "F11, Alt+Enter                     the whole screen, or back to the window\n"
+      "F12                                save the frame as a picture in your pictures folder\n"
       "\n"
       "Without --assets the pictures and sounds are looked for in the working directory, then in its "
       "assets/,\n"
-      "then in the installed data folder. The window's size and fullscreen state are kept in\n"
-      "$XDG_CONFIG_HOME/yokero/settings.ini (~/.config/yokero/settings.ini); what the options above ask for "
-      "is\n"
-      "not kept. A recording replays exactly with yokero --replay, or with yokero-sim (frames, sound, "
-      "trace).\n"
+      "then in the installed data folder.\n"
+      "Settings are kept in $XDG_CONFIG_HOME/yokero/settings.ini (~/.config/yokero/settings.ini): the\n"
+      "window's size and fullscreen state as the game left them, and lines you may add: lang=ja or lang=en,\n"
+      "outline=1, volume=0 to 100. What the options above ask for is not kept. A [keys] section adds keys\n"
+      "to the game's actions (up down left right jump super beam title quit), by SDL's key names:\n"
+      "  [keys]\n"
+      "  jump = Z\n"
+      "  left = A, Keypad 4\n"
+      "The keys above keep working; P, M, F11, F12 and Escape cannot be taken.\n"
+      "A recording replays exactly with yokero --replay, or with yokero-sim (frames, sound, trace).\n"
+      "yokero --replay F --record G watches F until a game key takes over; G holds the whole game.\n"
       "Exit status: 0 the window was closed, 1 Escape, 2 a bad command line, a file it names that cannot be\n"
       "read or written, or no data; 255 the game could not start (another copy runs, no display).\n";
   return text;
@@ -225,7 +263,8 @@ bool ParseSim(int argc, const char* const* argv, SimCommand& command, std::strin
 }
 
 std::string SimUsage() {
-  return "usage: yokero-sim SCRIPT [--trace FILE] [--frames DIR [--every N]] [--wav FILE] [--assets DIR]";
+  return "usage: yokero-sim SCRIPT [--trace FILE] [--frames DIR [--every N]] [--wav FILE] [--lang ja|en] "
+         "[--outline] [--assets DIR]";
 }
 
 }  // namespace cli

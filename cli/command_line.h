@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "kit/assets/language.h"
+
 namespace cli {
 
 constexpr int kBadCommandLine = 2;
@@ -35,26 +37,33 @@ bool ParseArguments(int argc, const char* const* argv, std::span<const Option> o
 // keeps its meaning once the program has moved to its assets folder. False when that folder is unknown.
 bool FromStartFolder(std::string& path, std::string& error);
 
-// yokero [--fullscreen | --window] [--scale N] [--record FILE | --replay FILE] [--trace FILE]
-//        [--assets DIR] [--help] [--version]
+// yokero [--fullscreen | --window] [--scale N] [--lang ja|en] [--outline] [--mute] [--record FILE]
+//        [--replay FILE] [--trace FILE] [--assets DIR] [--message-box] [--help] [--version]
 struct YokeroCommand {
   bool help = false;
   bool version = false;
-  std::optional<bool> fullscreen;  // --fullscreen or --window, for this run only
-  int scale = 0;                   // --scale N, 1 to 8, for this run only
-  std::string record;              // --record FILE: the game as a script, written while it is played
-  std::string replay;              // --replay FILE: a script to watch instead of playing
-  std::string trace;               // --trace FILE: the trace, as yokero-sim writes it
-  std::string assets;              // the folder that holds 画像/ and 音楽/; empty: the working directory
+  std::optional<bool> fullscreen;         // --fullscreen or --window, for this run only
+  int scale = 0;                          // --scale N, 1 to 8, for this run only
+  std::optional<kit::Language> language;  // --lang: the labels' language, for this run only
+  bool outline = false;                   // --outline: the labels with a dark edge, for this run only
+  bool mute = false;                      // --mute: start without sound (M brings it back)
+  std::string record;                     // --record FILE: the game as a script, written while it is played
+  std::string replay;  // --replay FILE: a script to watch instead of playing (with --record: until a key)
+  std::string trace;   // --trace FILE: the trace, as yokero-sim writes it
+  std::string assets;  // the folder that holds 画像/ and 音楽/; empty: the working directory
+  bool messageBox = false;  // --message-box: a game that cannot start says why in a message box too
 };
 bool ParseYokero(int argc, const char* const* argv, YokeroCommand& command, std::string& error);
 std::string YokeroUsage();
 std::string YokeroHelp();
 std::string YokeroVersion();
 
-// yokero-sim SCRIPT [--trace FILE] [--frames DIR [--every N]] [--wav FILE] [--assets DIR]
+// yokero-sim SCRIPT [--trace FILE] [--frames DIR [--every N]] [--wav FILE] [--lang ja|en] [--outline]
+//            [--assets DIR]
 struct SimCommand {
   std::string script;
+  std::optional<kit::Language> language;  // the labels' language instead of the script's
+  bool outline = false;                   // the labels with a dark edge, whatever the script says
   std::string trace;
   std::string frames;
   int64_t every = 1;

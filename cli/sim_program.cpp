@@ -115,6 +115,11 @@ class SimRun {
       options.onPresent = [this](int64_t index, const uint32_t* pixels) { frames_->Take(index, pixels); };
     if (wav_) options.onSound = [this](const int16_t* stereo, int64_t frames) { wav_->Add(stereo, frames); };
     kit::UseHeadless(std::move(options));
+    // The frames show the labels as the script's player saw them, unless the command line asks otherwise.
+    kit::LabelStyle labels = input.labels;
+    if (command_.language) labels.language = *command_.language;
+    labels.outline = labels.outline || command_.outline;
+    kit::UseLabelStyle(labels);
     if (trace_) trace_->Attach();
     const int code = KitRun(&RunGame);
     if (trace_) trace_->Detach();

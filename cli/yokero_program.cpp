@@ -5,7 +5,7 @@
 // The start-up checks come in this order, each with one line on stderr when it fails: the command line and
 // the script it names (exit code 2), the one-copy lock (255), the outputs (2), the data folder (2), the
 // display (255). A second copy thus touches no output of the first's, and a recording made without a
-// display still holds its first two lines.
+// display still holds its first lines.
 #include <unistd.h>
 
 #include <csignal>
@@ -17,12 +17,14 @@
 
 #include "cli/command_line.h"
 #include "cli/data_folder.h"
+#include "cli/labels.h"
 #include "cli/outputs.h"
 #include "cli/programs.h"
 #include "cli/script_file.h"
 #include "cli/trace_file.h"
 #include "kit/kit.h"
 #include "kit/warn.h"
+#include "kit/window/message_box.h"
 #include "kit/window/settings.h"
 #include "kit/window/single_instance.h"
 #include "kit/window/window.h"
@@ -33,6 +35,11 @@ namespace cli {
 namespace {
 
 constexpr int kCannotStart = 255;
+// What KitRun gives when the window cannot open (exit status 255).
+constexpr int kWindowCannotOpen = -1;
+
+// Started from the desktop's menu (--message-box), a game that cannot start says why in a box as well.
+bool gMessageBox = false;
 
 // Out of memory, on any thread, ends the game with one line and exit code 255 instead of std::bad_alloc's
 // abort.
@@ -45,6 +52,7 @@ void OutOfMemory() {
 
 int Fail(const std::string& message, int code = kBadCommandLine) {
   std::cerr << "yokero: " << kit::Printable(message) << "\n";
+  if (gMessageBox) kit::ShowMessageBox(kit::Printable(message));
   return code;
 }
 
@@ -55,8 +63,10 @@ class WindowRun {
     window_.fullscreen = command_.fullscreen;
     window_.scale = command_.scale;
     window_.settingsFile = kit::SettingsPath();
+    window_.mute = command_.mute;
     // The dice count from the second the game started, on the game's own clock.
     window_.epoch = static_cast<int64_t>(std::time(nullptr));
+    labels_ = ChooseLabels(command_, window_.settingsFile);
   }
 
   // Everything before the window opens. 0 when the game may start, else the exit code, its line written.
@@ -79,12 +89,18 @@ class WindowRun {
     if (recorder_) window_.onLine = [this](const kit::ScriptLine& line) { recorder_->Take(line); };
     window_.onDisplayLost = [this] { Finish(1); };
     kit::UseWindow(std::move(window_));
+    kit::UseLabelStyle(labels_);
     if (trace_) trace_->Attach();
-    return Finish(KitRun(&RunGame));
+    const int code = KitRun(&RunGame);
+    if (code == kWindowCannotOpen && gMessageBox && !kit::WarningFor("open").empty()) {
+      kit::ShowMessageBox(kit::WarningFor("open"));
+    }
+    return Finish(code);
   }
 
  private:
-  // --replay: the script's keys and spells steer, its epoch feeds the dice.
+  // --replay: the script's keys and spells steer, its epoch feeds the dice, and it is drawn as its player
+  // saw it. With --record, the first game key takes over; the script may not be the recording.
   bool Watch(std::string& error) {
     if (command_.replay.empty()) return true;
     replay::ScriptInput script;
@@ -92,7 +108,9 @@ class WindowRun {
     if (!LoadScript(command_.replay, script, identity, error)) return false;
     outputs_.KeepOff(identity, command_.replay);
     window_.epoch = script.epoch;
+    labels_ = script.labels;
     window_.watch = std::move(script.steps);
+    window_.takeOver = !command_.record.empty();
     return true;
   }
 
@@ -105,8 +123,8 @@ class WindowRun {
                                     ? nullptr
                                     : outputs_.Open("the trace", command_.trace, error);
     if (!error.empty()) return false;
-    if (record &&
-        !(record->Start() && recorder_.emplace(*record).WriteHeader(YokeroVersion(), window_.epoch))) {
+    if (record && !(record->Start() &&
+                    recorder_.emplace(*record).WriteHeader(YokeroVersion(), window_.epoch, labels_))) {
       error = Outputs::CannotWrite("the recording", *record);
     } else if (trace && !trace_.emplace(*trace).Start()) {
       error = Outputs::CannotWrite("the trace", *trace);
@@ -125,6 +143,7 @@ class WindowRun {
 
   YokeroCommand command_;
   kit::WindowOptions window_;
+  kit::LabelStyle labels_;
   Outputs outputs_;
   std::optional<replay::ScriptWriter> recorder_;
   std::optional<TraceFile> trace_;
@@ -146,6 +165,7 @@ int RunYokero(int argc, const char* const* argv) {
   // A reader of an output that goes away makes a failed write, not the end of the game.
   std::signal(SIGPIPE, SIG_IGN);
   std::set_new_handler(&OutOfMemory);
+  gMessageBox = command.messageBox;
   WindowRun run(std::move(command));
   const int refused = run.Prepare();
   return refused != 0 ? refused : run.Play();

@@ -5,10 +5,12 @@
 
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kit/assets/blit.h"
+#include "kit/assets/language.h"
 #include "kit/assets/picture.h"
 #include "kit/assets/text.h"
 #include "kit/backend.h"
@@ -48,6 +50,7 @@ struct Kit {
   std::vector<ClipHandle> clips;
   int onceClip = -1;  // the mixer id of PlaySoundFileOnce's one-voice clip
   TextRenderer text;
+  LabelStyle labels;
   CallObserver observer;
 };
 
@@ -107,6 +110,17 @@ int PlayClip(int id, int mode) {
   return 0;
 }
 
+// A label lighter than mid-grey (the green announcements, 1.37 : 1 on white) gets a black edge when the
+// style asks for one; a dark one (the black lines) is already as dark as its edge would be.
+std::optional<uint32_t> EdgeFor(uint32_t colour) {
+  if (!K().labels.outline) return std::nullopt;
+  // Relative luminance, ITU-R BT.709 weights, in 1/10000 of a channel step.
+  const uint32_t luminance =
+      2126 * ((colour >> 16) & 0xFF) + 7152 * ((colour >> 8) & 0xFF) + 722 * (colour & 0xFF);
+  if (luminance <= 10000 * 0x80) return std::nullopt;
+  return 0x000000u;
+}
+
 void FillBackground() {
   auto& k = K();
   SDL_FillRect(k.frame, nullptr,
@@ -117,6 +131,7 @@ void FillBackground() {
 }  // namespace
 
 void UseBackend(std::unique_ptr<Backend> backend) { K().next = std::move(backend); }
+void UseLabelStyle(const LabelStyle& style) { K().labels = style; }
 void SetCallObserver(CallObserver observer) { K().observer = std::move(observer); }
 
 void SoundFileArrived(const char* path) {
@@ -186,6 +201,7 @@ int KitEnd() {
   SDL_FreeSurface(k.frame);
   k.frame = nullptr;
   k.background = 0x000000u;
+  k.labels = kit::LabelStyle{};
   k.open = false;
   return 0;
 }
@@ -256,7 +272,8 @@ int DrawLabel(int x, int y, const char* text, uint32_t colour, uint32_t) {
   k.backend->Update();
   if (!k.drawing) return k.text.Ready() ? 0 : -1;
   if (!k.text.Ready()) return -1;
-  k.text.Draw(k.frame, x, y, text, colour);
+  // The game's own line goes to the trace above; the frame gets it in the player's language.
+  k.text.Draw(k.frame, x, y, kit::LineToDraw(text, k.labels.language), colour, kit::EdgeFor(colour));
   return 0;
 }
 

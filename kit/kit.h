@@ -31,7 +31,8 @@ int ClearFrame();
 int PresentFrame();  // show the back buffer, paced to 60 frames a second; -1 once the window is closed
 int PumpMessages();  // handle window events; -1 once the window is closed
 
-// Text: 16 px fixed-pitch Japanese gothic, colour 0xAARRGGBB (alpha ignored).
+// Text: 16 px fixed-pitch Japanese gothic, colour 0xAARRGGBB (alpha ignored). The player may have the
+// game's own lines drawn in English, or with an edge (kit/assets/language.h): the call is the same.
 int DrawLabel(int x, int y, const char* text, uint32_t colour, uint32_t edgeColour);
 
 // Keyboard: 256 bytes by DirectInput scan code, 1 while down (or tapped since the previous read).

@@ -1,13 +1,13 @@
 #include "kit/warn.h"
 
 #include <cstdio>
+#include <map>
 #include <mutex>
-#include <set>
 
 namespace kit {
 namespace {
 std::mutex gMutex;
-std::set<std::string> gReported;
+std::map<std::string, std::string> gReported;  // cause -> the line as written
 
 // The length of the well-formed UTF-8 sequence at the start of `s` (its code point in `point`), or 0
 // when the first byte begins none: a stray continuation byte, an overlong form, a surrogate, a sequence
@@ -50,8 +50,9 @@ bool Invisible(char32_t point) {
 
 void WarnOnce(const std::string& cause, const std::string& message) {
   std::lock_guard<std::mutex> lock(gMutex);
-  if (!gReported.insert(cause).second) return;
-  std::fprintf(stderr, "yokero: %s\n", Printable(message).c_str());
+  const std::string line = Printable(message);
+  if (!gReported.emplace(cause, line).second) return;
+  std::fprintf(stderr, "yokero: %s\n", line.c_str());
   std::fflush(stderr);
 }
 
@@ -92,6 +93,12 @@ std::string Quoted(std::string_view word) {
     ++characters;
   }
   return "\"" + Printable(word.substr(0, end)) + (end < word.size() ? "…" : "") + "\"";
+}
+
+std::string WarningFor(const std::string& cause) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  const auto it = gReported.find(cause);
+  return it == gReported.end() ? "" : it->second;
 }
 
 }  // namespace kit

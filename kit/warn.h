@@ -13,6 +13,9 @@ namespace kit {
 void WarnOnce(const std::string& cause, const std::string& message);
 // Forgets which causes were reported (a new KitInit starts afresh).
 void ResetWarnings();
+// The message written for `cause` since the last reset, as Printable made it, or empty: what else may
+// show it (the message box of a game that cannot start).
+std::string WarningFor(const std::string& cause);
 
 // `text` with what a terminal would obey or not show written out: control bytes and bytes that are not
 // UTF-8 as \xNN, invisible format characters (a byte-order mark, direction overrides) as \u{NNNN}.

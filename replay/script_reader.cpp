@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "kit/kit.h"
@@ -67,6 +68,9 @@ class Reader {
     const std::string_view head = TakeWord(rest);
     if (head == "epoch") return Epoch(rest);
     seenInstruction_ = true;
+    if (head == "lang") return Lang(rest);
+    if (head == "outline") return Outline(rest);
+    seenStep_ = true;
     if (head == "close") return Close(rest);
     if (head == "inactive") return Inactive(rest);
     return Keys(head, rest);
@@ -88,6 +92,25 @@ class Reader {
       return Fail("epoch needs a calendar second from 0 to 2^53, not " + kit::Quoted(rest));
     }
     out_.epoch = epoch;
+    return true;
+  }
+
+  // The labels' style is the game's look from its first frame: it is named before any step.
+  bool Lang(std::string_view rest) {
+    if (seenStep_) return Fail("lang must come before the frames, inactive and close lines");
+    if (seenLang_) return Fail("lang given twice");
+    seenLang_ = true;
+    const std::optional<kit::Language> language = kit::LanguageNamed(rest);
+    if (!language) return Fail("lang takes ja or en, not " + kit::Quoted(rest));
+    out_.labels.language = *language;
+    return true;
+  }
+
+  bool Outline(std::string_view rest) {
+    if (seenStep_) return Fail("outline must come before the frames, inactive and close lines");
+    if (out_.labels.outline) return Fail("outline given twice");
+    if (!rest.empty()) return Fail("outline takes nothing, not " + kit::Quoted(rest));
+    out_.labels.outline = true;
     return true;
   }
 
@@ -196,6 +219,8 @@ class Reader {
   ScriptInput& out_;
   int64_t scriptTicks_ = 0;
   bool seenInstruction_ = false;
+  bool seenStep_ = false;
+  bool seenLang_ = false;
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 //
 //   # a comment runs to the end of the line
 //   epoch 1767225600     the calendar second at virtual time 0 (optional; only before any other line)
+//   lang en              the labels in English (optional, before the frames; without it: ja)
+//   outline              the labels with a dark edge (optional, before the frames)
 //   120 -                the next 120 frames read no key
 //   30 up,left           the next 30 frames read Up and Left; names esc r s k space up down left right,
 //   5 57,200             or DirectInput codes 0 .. 255
@@ -21,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/assets/language.h"
 #include "kit/clock/script_line.h"
 
 namespace replay {
@@ -34,6 +37,7 @@ constexpr int64_t kMaxScriptBytes = int64_t{16} << 20;
 
 struct ScriptInput {
   int64_t epoch = kit::kDefaultEpoch;
+  kit::LabelStyle labels;  // what the player saw: the labels' language and edge
   std::vector<kit::ScriptLine> steps;
 };
 

@@ -27,13 +27,18 @@ std::string LineText(const kit::ScriptLine& line) {
   return text;
 }
 
-bool ScriptWriter::WriteHeader(const std::string& program, int64_t epoch) {
+std::string LabelLines(const kit::LabelStyle& labels) {
+  return "lang " + std::string(kit::LanguageName(labels.language)) + "\n" +
+         (labels.outline ? "outline\n" : "");
+}
+
+bool ScriptWriter::WriteHeader(const std::string& program, int64_t epoch, const kit::LabelStyle& labels) {
   const auto seconds = static_cast<std::time_t>(epoch);
   std::tm utc{};
   char date[32] = "?";
   if (gmtime_r(&seconds, &utc) != nullptr) std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S UTC", &utc);
   failed_ = !file_.Write(std::string("# ") + program + ", recorded " + date + "\nepoch " +
-                         std::to_string(epoch) + "\n");
+                         std::to_string(epoch) + "\n" + LabelLines(labels));
   return !failed_;
 }
 

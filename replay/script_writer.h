@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/assets/language.h"
 #include "kit/clock/script_line.h"
 #include "replay/output_file.h"
 
@@ -22,9 +23,9 @@ class ScriptWriter {
   // Writes into `file`, which stays the caller's and is started already.
   explicit ScriptWriter(OutputFile& file) : file_(file) {}
 
-  // A comment with the program's version and the date of `epoch`, then `epoch SECOND`. False when it
-  // cannot be written (the file's Reason says why).
-  bool WriteHeader(const std::string& program, int64_t epoch);
+  // A comment with the program's version and the date of `epoch`, then `epoch SECOND` and the labels'
+  // lines (LabelLines). False when it cannot be written (the file's Reason says why).
+  bool WriteHeader(const std::string& program, int64_t epoch, const kit::LabelStyle& labels);
   // The next line of the game: a frame's keys (one frame), an inactive spell or the close.
   void Take(const kit::ScriptLine& line);
   // Writes the run in progress. Call once, when the game has ended.
@@ -40,6 +41,9 @@ class ScriptWriter {
   bool failed_ = false;
 };
 
+// The header lines that name how the labels were drawn: `lang ja` or `lang en`, then `outline` when they
+// had an edge, each with its newline.
+std::string LabelLines(const kit::LabelStyle& labels);
 // One line of a script as the reader reads it back, without its newline.
 std::string LineText(const kit::ScriptLine& line);
 

@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -106,13 +107,9 @@ bool TextRenderer::Ready() {
   return impl_->ready;
 }
 
-void TextRenderer::Draw(SDL_Surface* target, int x, int y, const char* text, uint32_t rgb) {
-  if (!text || !Ready()) return;
-  // Opaque, in the target's own byte order.
-  const uint32_t pixel = SDL_MapRGB(target->format, static_cast<Uint8>(rgb >> 16),
-                                    static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
-  auto* pixels = static_cast<uint32_t*>(target->pixels);
-  const int stride = target->pitch / 4;
+// Calls `ink(px, py)` for every pixel of ink of `text` placed at (x, y), in drawing order.
+template <typename Ink>
+void TextRenderer::ForEachInk(int x, int y, const char* text, Ink ink) {
   int pen = x;
   const char* cursor = text;
   while (*cursor) {
@@ -120,16 +117,49 @@ void TextRenderer::Draw(SDL_Surface* target, int x, int y, const char* text, uin
     const int originX = pen + g.left;
     const int originY = y + kBaseline - g.top;
     for (int row = 0; row < g.rows; ++row) {
-      const int py = originY + row;
-      if (py < 0 || py >= target->h) continue;
       for (int col = 0; col < g.width; ++col) {
-        const int px = originX + col;
-        if (px < 0 || px >= target->w || !g.bits[static_cast<size_t>(row) * g.width + col]) continue;
-        pixels[static_cast<ptrdiff_t>(py) * stride + px] = pixel;
+        if (g.bits[static_cast<size_t>(row) * g.width + col]) ink(originX + col, originY + row);
       }
     }
     pen += g.advance;
   }
+}
+
+void TextRenderer::Draw(SDL_Surface* target, int x, int y, const char* text, uint32_t rgb,
+                        std::optional<uint32_t> edge) {
+  if (!text || !Ready()) return;
+  auto* pixels = static_cast<uint32_t*>(target->pixels);
+  const int stride = target->pitch / 4;
+  // Opaque, in the target's own byte order.
+  auto map = [&](uint32_t colour) {
+    return SDL_MapRGB(target->format, static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
+                      static_cast<Uint8>(colour));
+  };
+  auto put = [&](int px, int py, uint32_t pixel) {
+    if (px >= 0 && px < target->w && py >= 0 && py < target->h) {
+      pixels[static_cast<ptrdiff_t>(py) * stride + px] = pixel;
+    }
+  };
+  // The edge goes first, all round each pixel of ink; the ink then covers what of it falls on ink.
+  if (edge) {
+    const uint32_t edgePixel = map(*edge);
+    ForEachInk(x, y, text, [&](int px, int py) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) put(px + dx, py + dy, edgePixel);
+      }
+    });
+  }
+  const uint32_t inkPixel = map(rgb);
+  ForEachInk(x, y, text, [&](int px, int py) { put(px, py, inkPixel); });
+}
+
+int TextRenderer::Width(const char* text, bool edge) {
+  if (!text || !Ready()) return 0;
+  int right = 0;
+  ForEachInk(0, 0, text, [&](int px, int) { right = std::max(right, px + 1 + (edge ? 1 : 0)); });
+  int advance = 0;
+  for (const char* cursor = text; *cursor;) advance += impl_->Render(NextCodePoint(cursor)).advance;
+  return std::max(right, advance);
 }
 
 char32_t NextCodePoint(const char*& cursor) {

@@ -1,9 +1,10 @@
 // Labels in a 16 px fixed-pitch Japanese gothic: monochrome, semi-bold (outline emboldened by half a
-// pixel), no antialiasing, no outline. Glyphs are rendered once and cached.
+// pixel), no antialiasing, and an edge only when one is asked for. Glyphs are rendered once and cached.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Surface;
@@ -21,13 +22,21 @@ class TextRenderer {
   // install) when no font with the game's Japanese glyphs is there; labels are then not drawn.
   bool Ready();
   // Draws UTF-8 `text` with its top-left corner at (x, y) in colour 0x..RRGGBB, clipped to `target`
-  // (an ARGB8888 surface).
-  void Draw(SDL_Surface* target, int x, int y, const char* text, uint32_t rgb);
+  // (an ARGB8888 surface). With `edge`, every pixel next to the ink (sides and corners) that is not ink
+  // itself is drawn in that colour first.
+  void Draw(SDL_Surface* target, int x, int y, const char* text, uint32_t rgb,
+            std::optional<uint32_t> edge = std::nullopt);
+  // How far right of x the label reaches: its last pixel of ink (or of edge) or its last advance,
+  // whichever is further. 0 when the font is not there.
+  int Width(const char* text, bool edge);
 
   // Chooses a font file instead of asking fontconfig (tests).
   void UseFontFile(const std::string& path);
 
  private:
+  template <typename Ink>
+  void ForEachInk(int x, int y, const char* text, Ink ink);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

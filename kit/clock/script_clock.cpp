@@ -69,6 +69,7 @@ int ScriptClock::Read(unsigned char keys[256]) {
       for (int code : s.keys) {
         if (code >= 0 && code < 256) keys[code] = 1;
       }
+      if (played_) played_(ScriptLine{ScriptLine::Kind::Keys, 1, s.keys, -1});
       if (++framesUsed_ >= s.frames) {
         ++step_;
         framesUsed_ = 0;
@@ -104,8 +105,20 @@ void ScriptClock::Take(const ScriptLine& line) {
 // without a close of its own closes the window right after its last frame.
 void ScriptClock::TakeFollowingLines() {
   if (live_) return;
-  while (step_ < script_.size() && script_[step_].kind != ScriptLine::Kind::Keys) Take(script_[step_++]);
+  while (step_ < script_.size() && script_[step_].kind != ScriptLine::Kind::Keys) {
+    if (played_) played_(script_[step_]);
+    Take(script_[step_++]);
+  }
   if (step_ >= script_.size() && closeAt_ == kNever) closeAt_ = Now();
+}
+
+void ScriptClock::TakeOver() {
+  script_.clear();
+  step_ = 0;
+  framesUsed_ = 0;
+  closeAt_ = kNever;
+  inactiveTicks_ = 0;
+  live_ = true;
 }
 
 ScriptLine ScriptClock::CloseLine(int64_t sinceNow) const {

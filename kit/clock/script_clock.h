@@ -31,6 +31,12 @@ class ScriptClock {
 
   // The window (or stage) opens: time starts at 0 and the lines before the first frame are taken.
   void Start(Mixer& mixer, PassHook hook);
+  // Each line of the script as it plays: one frame of keys at each read, and every inactive and close
+  // line as it is taken. Set before Start.
+  void OnPlayed(std::function<void(const ScriptLine&)> played) { played_ = std::move(played); }
+  // The player takes over from the script: what is left of it (its frames, a spell not yet held, its
+  // close) is dropped, the time stays, and the clock goes on live from here.
+  void TakeOver();
 
   int Present();
   int Pump();
@@ -61,6 +67,7 @@ class ScriptClock {
   bool live_;
   Mixer* mixer_ = nullptr;
   PassHook hook_;
+  std::function<void(const ScriptLine&)> played_;
   size_t step_ = 0;
   int64_t framesUsed_ = 0;
   int64_t closeAt_;

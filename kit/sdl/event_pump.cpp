@@ -3,11 +3,19 @@
 #include "kit/input/key_table.h"
 
 namespace kit {
+namespace {
+
+// The latch's source for the keys the player bound (the pads are the others, by their ids from 0 up).
+constexpr int kBoundKeys = -1;
+
+}  // namespace
 
 void EventPump::Open() {
   closed_ = false;
   shown_ = focused_ = true;
+  paused_ = false;
   keys_.Reset();
+  heldBound_.clear();
   pads_.Open();
 }
 
@@ -31,14 +39,34 @@ void EventPump::Handle(const SDL_Event& event) {
       HandleWindow(event.window);
       break;
     case SDL_KEYDOWN:
-      keys_.KeyDown(DirectInputCode(event.key.keysym.scancode), event.key.repeat != 0);
-      break;
     case SDL_KEYUP:
-      keys_.KeyUp(DirectInputCode(event.key.keysym.scancode));
+      HandleKey(event.key);
       break;
     default:
       pads_.Handle(event, keys_);
       break;
+  }
+}
+
+void EventPump::HandleKey(const SDL_KeyboardEvent& key) {
+  const bool down = key.type == SDL_KEYDOWN;
+  const int scancode = key.keysym.scancode;
+  if (down && key.repeat == 0 && scancode == SDL_SCANCODE_P) paused_ = !paused_;
+  if (const int bound = bindings_.CodeOf(scancode)) {
+    if (down) {
+      heldBound_[scancode] = bound;
+    } else {
+      heldBound_.erase(scancode);
+    }
+    KeyLatch::Codes held;
+    for (const auto& entry : heldBound_) held.set(static_cast<size_t>(entry.second));
+    keys_.SetHeld(kBoundKeys, held);
+    return;
+  }
+  if (down) {
+    keys_.KeyDown(DirectInputCode(scancode), key.repeat != 0);
+  } else {
+    keys_.KeyUp(DirectInputCode(scancode));
   }
 }
 

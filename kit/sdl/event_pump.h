@@ -3,16 +3,23 @@
 // desktop, a window's size, the first key that lets the page's sound start) goes to its hook, which sees
 // every event before the pump does.
 //
-// Active means shown and focused. A window minimised, hidden or without the focus is inactive, and so is
-// a page whose tab is behind another or whose browser window has lost the focus (SDL reports both as a
-// window's events). The game starts active; while it is inactive the kit holds it.
+// Active means shown, focused and not paused. A window minimised, hidden or without the focus is
+// inactive, and so is a page whose tab is behind another or whose browser window has lost the focus (SDL
+// reports both as a window's events). P pauses and P again plays on: the game is held exactly as while
+// inactive. The game starts active; while it is inactive the kit holds it.
+//
+// Keys the player bound to the game's actions (kit/input/key_bindings.h) play their action's key in the
+// Key snapshot, as one more source beside the keyboard and the pads. P still reaches the snapshot as
+// its own key, as F11 does; no screen of the game reads it.
 #pragma once
 
 #include <SDL_events.h>
 
 #include <functional>
+#include <map>
 
 #include "kit/input/gamepads.h"
+#include "kit/input/key_bindings.h"
 #include "kit/input/key_latch.h"
 
 namespace kit {
@@ -32,7 +39,10 @@ class EventPump {
   void Handle(const SDL_Event& event);
 
   bool Closed() const { return closed_; }
-  bool Active() const { return shown_ && focused_; }
+  bool Active() const { return shown_ && focused_ && !paused_; }
+  bool Paused() const { return paused_; }
+  // The keys bound to the game's actions, from now on.
+  void Bind(KeyBindings bindings) { bindings_ = std::move(bindings); }
   // The close box by another way (Alt+F4, Escape while a script is watched).
   void MarkClosed() { closed_ = true; }
   // Fills the Key snapshot and starts a new "since the previous read" period.
@@ -43,13 +53,17 @@ class EventPump {
 
  private:
   void HandleWindow(const SDL_WindowEvent& window);
+  void HandleKey(const SDL_KeyboardEvent& key);
 
   Hook hook_;
   KeyLatch keys_;
   Gamepads pads_;
+  KeyBindings bindings_;
+  std::map<int, int> heldBound_;  // bound keys held now: SDL scancode -> the game's key
   bool closed_ = false;
   bool shown_ = true;
   bool focused_ = true;
+  bool paused_ = false;
 };
 
 }  // namespace kit

@@ -11,15 +11,30 @@ namespace {
 // How often a waiting play looks at the clock and the events, and an inactive window at its events.
 constexpr int kVoicePollMs = 5;
 constexpr int kInactivePollMs = 50;
+// The game keys that take over a watched game: walking, jump (and start), the Super form, the Beam and
+// back to the title. Escape ends the watching; P, M, F11 and F12 are the window's own.
+constexpr int kGameKeys[] = {kKeyUp, kKeyDown, kKeyLeft, kKeyRight, kKeySpace, kKeyS, kKeyK, kKeyR};
 
 }  // namespace
 
 // A watched script goes to the clock whole, moved rather than copied: a long one takes much memory.
-SdlBackend::SdlBackend(int64_t epoch, std::optional<std::vector<ScriptLine>> watch, LineHook onLine)
+SdlBackend::SdlBackend(int64_t epoch, std::optional<std::vector<ScriptLine>> watch, LineHook onLine,
+                       bool takeOver)
     : clock_(epoch, std::move(watch).value_or(std::vector<ScriptLine>{}), !watch.has_value()),
       onLine_(std::move(onLine)),
       watching_(watch.has_value()),
-      events_([this](const SDL_Event& event) { OnEvent(event); }) {}
+      takeOver_(watch.has_value() && takeOver),
+      events_([this](const SDL_Event& event) {
+        // M switches the sound off and on, on every screen, watching too.
+        if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
+            event.key.keysym.scancode == SDL_SCANCODE_M && mixer_) {
+          mixer_->SetMuted(!mixer_->Muted());
+        }
+        OnEvent(event);
+      }) {
+  // The watched lines are the game's own until the player takes over.
+  if (takeOver_) clock_.OnPlayed([this](const ScriptLine& line) { Emit(line); });
+}
 
 int SdlBackend::Open(Mixer& mixer) {
   mixer_ = &mixer;
@@ -54,7 +69,7 @@ void SdlBackend::Emit(const ScriptLine& line) {
 // clock, `sinceNow` ticks of a wait in progress included. A close first seen by a read counts right
 // after it.
 void SdlBackend::TakeClose(int64_t sinceNow) {
-  if (watching_ || !events_.Closed() || closeTaken_) return;
+  if (WatchedClose() || !events_.Closed() || closeTaken_) return;
   closeTaken_ = true;
   const ScriptLine line = clock_.CloseLine(sinceNow);
   Emit(line);
@@ -67,28 +82,58 @@ void SdlBackend::HandleEvents() {
     // The keyboard and the pads do not steer a watched game, but Escape (or a pad's Back) ends it.
     unsigned char keys[256];
     events_.ReadKeys(keys);
-    if (keys[kKeyEscape]) events_.MarkClosed();
+    if (keys[kKeyEscape]) {
+      events_.MarkClosed();
+    } else if (takeOver_) {
+      WatchForTakeOver(keys);
+    }
   }
 }
 
-// Holds the game while the window is inactive: waits on events without spinning, keeps the sound paused
-// and still honours the close box. Pacing then starts afresh, without catching up the lost frames.
+// A game key pressed while the player may take over: the next read takes over, and reads what was
+// pressed since.
+void SdlBackend::WatchForTakeOver(const unsigned char keys[256]) {
+  for (int code : kGameKeys) takingOver_ = takingOver_ || keys[code] != 0;
+  if (!takingOver_) return;
+  for (int code = 0; code < 256; ++code) firstKeys_[static_cast<size_t>(code)] |= keys[code];
+}
+
+// The rest of the watched script is dropped and the game goes on live, at the same time on its clock.
+void SdlBackend::TakeOver() {
+  clock_.TakeOver();
+  watching_ = false;
+  takingOver_ = false;
+}
+
+// Whether the game is held now: a watched game only by the pause (its script's spells hold it
+// otherwise), a played one also while the window is inactive.
+bool SdlBackend::Held() const { return watching_ ? events_.Paused() : !events_.Active(); }
+
+// Holds the game while the window is inactive or paused: waits on events without spinning, keeps the
+// sound paused and still honours the close box. Pacing then starts afresh, without catching up the lost
+// frames. A played game's hold is a line of its script; a watched one's is not, as the script's time
+// does not move meanwhile.
 void SdlBackend::HoldWhileInactive() {
-  if (watching_ || events_.Active() || events_.Closed()) return;
+  if (events_.Closed() || !Held()) return;
   const uint64_t from = SDL_GetPerformanceCounter();
   const bool wasPaused = mixer_->Paused();
   sound_.Feed();
   mixer_->SetPaused(true);
   ShowHold(true);
-  while (!events_.Active() && !events_.Closed()) {
+  bool showedPause = false;
+  while (Held() && !events_.Closed()) {
+    if (events_.Paused()) ShowPaused(true);
+    showedPause = showedPause || events_.Paused();
     WaitForEvent(kInactivePollMs);
-    events_.Poll();
+    HandleEvents();
   }
+  if (showedPause) ShowPaused(false);
   ShowHold(false);
   // Time spent inactive passes while paused, so the clock-pulled mixer does not skip ahead afterwards.
   sound_.Feed();
   mixer_->SetPaused(wasPaused);
   RestartPacing();
+  if (watching_) return;
   // The spell, in whole milliseconds: the clock holds it at the next pump or read.
   ScriptLine line;
   line.kind = ScriptLine::Kind::Inactive;
@@ -148,19 +193,29 @@ int SdlBackend::Pump() {
     HoldWhileInactive();
     AfterPump();
   }
-  if (watching_ && events_.Closed()) return -1;
+  if (WatchedClose() && events_.Closed()) return -1;
   TakeClose(0);
   return clock_.Pump() != 0 || events_.Closed() ? -1 : 0;
 }
 
 int SdlBackend::ReadKeys(unsigned char keys[256]) {
-  if (!open_ || (watching_ && events_.Closed())) return -1;
+  if (!open_ || (WatchedClose() && events_.Closed())) return -1;
   if (!events_.Closed()) {
     HandleEvents();
     HoldWhileInactive();
   }
-  if (watching_) return events_.Closed() ? -1 : clock_.Read(keys);
+  if (takingOver_) TakeOver();
+  if (watching_ && !takeOver_) return events_.Closed() ? -1 : clock_.Read(keys);
+  if (watching_) {
+    // The script's frame, which the clock hands on as a line; a close seen meanwhile follows it.
+    if (clock_.Read(keys) != 0) return -1;
+    TakeClose(0);
+    return 0;
+  }
   events_.ReadKeys(keys);
+  // The frame that takes over reads the keys that took over, however short their press.
+  for (int code = 0; code < 256; ++code) keys[code] |= firstKeys_[static_cast<size_t>(code)];
+  firstKeys_.fill(0);
   if (clock_.Read(keys) != 0) return -1;
   ScriptLine line;
   line.frames = 1;
@@ -187,7 +242,7 @@ void SdlBackend::Update() {
 void SdlBackend::Sleep(int milliseconds) {
   TakeClose(0);
   if (milliseconds > 0 && !events_.Closed()) Delay(milliseconds);
-  if (!watching_ || !events_.Closed()) clock_.Sleep(milliseconds);
+  if (!WatchedClose() || !events_.Closed()) clock_.Sleep(milliseconds);
 }
 
 // A waiting play lasts what is left of its clip on the game's clock, whatever the device did; a close
@@ -196,14 +251,14 @@ void SdlBackend::Sleep(int milliseconds) {
 void SdlBackend::WaitForVoice(Mixer& mixer, int64_t voice) {
   TakeClose(0);
   if (!Usable()) {
-    if (!watching_) clock_.WaitForVoice(mixer, voice);
+    if (!WatchedClose()) clock_.WaitForVoice(mixer, voice);
     return;
   }
   int64_t ticks = mixer.VoiceRemaining(voice);
   if (ticks < 0) ticks = kNever;
   const int64_t passed = WaitReal(std::min(ticks, clock_.UntilClose()));
   TakeClose(passed);
-  if (!watching_ || !events_.Closed()) clock_.WaitForVoice(mixer, voice);
+  if (!WatchedClose() || !events_.Closed()) clock_.WaitForVoice(mixer, voice);
 }
 
 }  // namespace kit

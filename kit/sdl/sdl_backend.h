@@ -3,14 +3,17 @@
 // the close) becomes a line of a script, and only those lines and the game's own waits move the clock.
 // The dice, IsClipPlaying and the waits follow that clock, so a game replays exactly from its lines;
 // real time only paces it. Watching a script, its lines move the clock and the game follows them at
-// real speed. Events come through the one pump (kit/sdl/event_pump.h), the sound goes out through
-// kit/sdl/sound_output.h, and an inactive window holds the game here.
+// real speed, unless the player may take over (practice from a recording): then the first game key
+// pressed takes over at the frame that reads it, and the game goes on live from there. Events come
+// through the one pump (kit/sdl/event_pump.h), the sound goes out through kit/sdl/sound_output.h, and an
+// inactive or paused window holds the game here; M switches the sound off and on.
 //
 // A platform adds where the frame goes, how frames are paced and how real time is waited for.
 #pragma once
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -28,8 +31,9 @@ class SdlBackend : public Backend {
   using LineHook = std::function<void(const ScriptLine&)>;
 
   // `epoch`: the calendar second at the game's time 0. `watch`: a script to watch instead of a player.
-  // `onLine`: each line of the game as soon as it happens (not while watching).
-  SdlBackend(int64_t epoch, std::optional<std::vector<ScriptLine>> watch, LineHook onLine);
+  // `onLine`: each line of the game as soon as it happens (not while watching, unless `takeOver`).
+  // `takeOver`: the player may take over the watched game, and its lines go to onLine as they play.
+  SdlBackend(int64_t epoch, std::optional<std::vector<ScriptLine>> watch, LineHook onLine, bool takeOver);
 
   int Open(Mixer& mixer) final;
   void Close() final;
@@ -58,6 +62,9 @@ class SdlBackend : public Backend {
   virtual void WaitForEvent(int milliseconds) = 0;
   // What only this platform handles: sees every event before the pump does.
   virtual void OnEvent(const SDL_Event&) {}
+  // While the game is paused, shows that it is (`paused`) over the last frame shown, again and again as
+  // the hold waits; at its end, the last frame as it was. Nothing of it goes into the game's frame.
+  virtual void ShowPaused(bool /*paused*/) {}
   // After the events of a message pump have been handled, while the window is open.
   virtual void AfterPump() {}
   // The game is held because the window is inactive (true), or goes on again (false).
@@ -69,16 +76,25 @@ class SdlBackend : public Backend {
 
  private:
   void HandleEvents();
+  void WatchForTakeOver(const unsigned char keys[256]);
+  void TakeOver();
+  bool Held() const;
   void HoldWhileInactive();
   void HoldWatchedSpell(int64_t ticks);
   int64_t WaitReal(int64_t ticks);
   void Emit(const ScriptLine& line);
   void TakeClose(int64_t sinceNow);
   bool Usable() const { return open_ && !events_.Closed(); }
+  // Whether a close ends a watched game at once, off the clock: while watching, unless the player may
+  // take over (then a close is a line of the game's, as in play).
+  bool WatchedClose() const { return watching_ && !takeOver_; }
 
   ScriptClock clock_;
   LineHook onLine_;
   bool watching_;
+  bool takeOver_;
+  bool takingOver_ = false;                     // a game key was pressed: the next read is the player's
+  std::array<unsigned char, 256> firstKeys_{};  // ... and the keys seen then
   bool open_ = false;
   bool closeTaken_ = false;  // the close is a line of the clock's
   EventPump events_;

@@ -222,6 +222,8 @@ void Mixer::Clear() {
   }
   clips_.clear();
   retired_.clear();
+  volume_.store(100, std::memory_order_relaxed);
+  muted_.store(false, std::memory_order_relaxed);
   ResetRenderer();
 }
 

@@ -60,10 +60,16 @@ class Mixer {
   int64_t VoiceRemaining(int64_t voice) const;
   void SetPaused(bool paused);
   bool Paused() const;
+  // The master volume of what comes out, 0 to 100 percent of each sample, and the mute; a change comes in
+  // over kFadeFrames. Only the samples change: the clocks, the voices and every answer stay as they are.
+  void SetVolume(int percent);
+  void SetMuted(bool muted);
+  bool Muted() const { return muted_.load(std::memory_order_relaxed); }
   // From now on the game's questions are answered by the game clock, which only MoveGameClock moves.
   void UseGameClock();
   void MoveGameClock(int64_t frames);
-  // Drops every clip and voice, and the game clock. Only while nothing renders or decodes.
+  // Drops every clip and voice and the game clock, and sets the volume back to full. Only while nothing
+  // renders or decodes.
   void Clear();
 
   // --- The renderer (one thread at a time) ---
@@ -114,6 +120,8 @@ class Mixer {
   ChunkStart StartChunk(int frames);
   void MixVoice(int slot, const ChunkStart& start, int frames);
   void MixChunk(int16_t* out, int frames);
+  static constexpr int64_t kUnityGain = 65536;
+  void ApplyGain(Renderer& r, int frames);
   void ResetRenderer();
 
   // Under mutex_.
@@ -132,6 +140,9 @@ class Mixer {
   // The game thread's own.
   std::vector<Clip> clips_;
   std::vector<Retired> retired_;
+
+  std::atomic<int> volume_{100};
+  std::atomic<bool> muted_{false};
 
   std::atomic<uint64_t> mixedUpTo_{0};  // the snapshot number of the last Mix chunk that returned
   std::atomic<int64_t> mixCalls_{0};

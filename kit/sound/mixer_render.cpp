@@ -34,6 +34,11 @@ struct Mixer::Renderer {
   std::array<int16_t, kChunkFrames * kMixChannels> frames{};
   bool wasPaused = false;
   int fadeIn = kFadeFrames;  // frames into the fade-in after a pause; kFadeFrames: none
+  // The output's gain in 1/65536, moving from `gainFrom` to `gainTo` over kFadeFrames; -1: none yet.
+  int64_t gain = -1;
+  int64_t gainFrom = 0;
+  int64_t gainTo = 0;
+  int gainDone = kFadeFrames;
 };
 
 Mixer::Mixer() : renderer_(std::make_unique<Renderer>()) {}
@@ -173,9 +178,37 @@ void Mixer::MixChunk(int16_t* out, int frames) {
   for (int s = 0; s < kMaxVoices; ++s) MixVoice(s, start, frames);
   FadeIn(r.fadeIn, r.sum.data(), frames);
   AddTails(r.tails, r.sum.data(), frames);
+  ApplyGain(r, frames);
   for (size_t i = 0; i < samples; ++i) out[i] = static_cast<int16_t>(std::clamp(r.sum[i], -32768, 32767));
   mixedUpTo_.store(start.seq, std::memory_order_release);
 }
+
+// The master volume on the mixed sum, before it is clipped: full volume leaves every sample as it is.
+void Mixer::ApplyGain(Renderer& r, int frames) {
+  const int64_t target = muted_.load(std::memory_order_relaxed)
+                             ? 0
+                             : int64_t{volume_.load(std::memory_order_relaxed)} * kUnityGain / 100;
+  if (r.gain < 0) r.gain = r.gainTo = target;  // the first sound starts at the volume set
+  if (target != r.gainTo) {
+    r.gainFrom = r.gain;
+    r.gainTo = target;
+    r.gainDone = 0;
+  }
+  if (r.gainDone >= kFadeFrames && r.gain == kUnityGain) return;
+  for (int i = 0; i < frames; ++i) {
+    if (r.gainDone < kFadeFrames) {
+      ++r.gainDone;
+      r.gain = r.gainFrom + (r.gainTo - r.gainFrom) * r.gainDone / kFadeFrames;
+    }
+    for (int c = 0; c < kMixChannels; ++c) {
+      int32_t& sample = r.sum[static_cast<size_t>(i) * kMixChannels + c];
+      sample = static_cast<int32_t>(sample * r.gain / kUnityGain);
+    }
+  }
+}
+
+void Mixer::SetVolume(int percent) { volume_.store(std::clamp(percent, 0, 100), std::memory_order_relaxed); }
+void Mixer::SetMuted(bool muted) { muted_.store(muted, std::memory_order_relaxed); }
 
 void Mixer::ResetRenderer() {
   Renderer& r = *renderer_;
@@ -183,6 +216,8 @@ void Mixer::ResetRenderer() {
   for (Tail& tail : r.tails) tail.done = kFadeFrames;
   r.wasPaused = false;
   r.fadeIn = kFadeFrames;
+  r.gain = -1;
+  r.gainDone = kFadeFrames;
 }
 
 void Mixer::Advance(int64_t frames) {

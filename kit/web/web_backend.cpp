@@ -1,9 +1,9 @@
 // The page in a browser, in place of the desktop window, over what every SDL backend shares
 // (kit/sdl/sdl_backend.h): the page's screen, the browser's animation frames, the page's sound once the
-// browser lets it start, its touch controls, and its music arriving while the game runs. One copy per
-// page, no display to look for, and the font comes with the page (kit/web/font_file.cpp). The game runs
-// on the page's one thread: every wait below hands the browser its turn (the program is built with
-// Asyncify), and the sound is mixed when the page asks.
+// browser lets it start, its touch controls, its sign of a held or paused game, and its music arriving
+// while the game runs. One copy per page, no display to look for, and the font comes with the page
+// (kit/web/font_file.cpp). The game runs on the page's one thread: every wait below hands the browser its
+// turn (the program is built with Asyncify), and the sound is mixed when the page asks.
 //
 // SDL's window is a canvas of its own that the page keeps out of sight: SDL takes the page's keys, focus
 // and visibility from it, and nothing else. The page shows the frames on its screen itself (web/page/).
@@ -95,8 +95,9 @@ EM_JS(void, KeepLastFrame, (), {
   if (Module['keepFrame']) Module['keepFrame']();
 });
 
+// 0: the game plays; 1: held because the page is hidden or has lost the focus; 2: paused by the player (P).
 EM_JS(void, TellPageHeld, (int held), {
-  if (Module['onHeld']) Module['onHeld'](!!held);
+  if (Module['onHeld']) Module['onHeld'](held);
 });
 
 // The buttons the page's touch controls hold now, or pressed since the previous call (see
@@ -127,7 +128,7 @@ class WebBackend final : public SdlBackend {
  public:
   explicit WebBackend(PageOptions options)
       : SdlBackend(options.epoch >= 0 ? options.epoch : static_cast<int64_t>(std::time(nullptr)),
-                   std::move(options.watch), std::move(options.onLine)),
+                   std::move(options.watch), std::move(options.onLine), false),
         soundsComing_(std::move(options.soundsComing)) {}
   ~WebBackend() override { Close(); }
 
@@ -148,7 +149,7 @@ class WebBackend final : public SdlBackend {
   void WaitForEvent(int milliseconds) override { Delay(milliseconds); }
   void OnEvent(const SDL_Event& event) override;
   void AfterPump() override;
-  void ShowHold(bool held) override { TellPageHeld(held ? 1 : 0); }
+  void ShowHold(bool held) override { TellPageHeld(!held ? 0 : Events().Paused() ? 2 : 1); }
   void OpenSound();
 
   std::vector<std::string> soundsComing_;

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,13 +13,13 @@
 #include <vector>
 
 #include "kit/assets/asset_file.h"
-#include "kit/warn.h"
+#include "kit/window/make_folders.h"
+#include "kit/window/settings_lines.h"
 
 namespace kit {
 namespace {
 
-constexpr int kLargestSide = 16384;
-// A settings file is three short lines; anything much longer is not one. Anything over a MiB is not
+// A settings file is a few short lines; anything much longer is not one. Anything over a MiB is not
 // even read.
 constexpr size_t kLargestFile = 4096;
 constexpr int64_t kLargestReadable = int64_t{1} << 20;
@@ -30,52 +29,26 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 std::string NoSuchFile() { return std::string("cannot open the file: ") + std::strerror(ENOENT); }
 std::string NotAFolder() { return std::string("cannot open the file: ") + std::strerror(ENOTDIR); }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
-bool ReadNumber(std::string_view text, int lowest, int highest, int& value) {
-  int v = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (error != std::errc() || end != text.data() + text.size() || v < lowest || v > highest) return false;
-  value = v;
+// The file's text, a byte-order mark before its first line passed over. False, with `problem` set, when
+// it cannot be read or is too long to be a settings file; a missing file (or folder) is no problem and no
+// text. Read as the game reads every file: a pipe, a device or a folder in its place holds nothing up.
+bool ReadSettingsFile(const std::string& path, std::string& text, std::string& problem) {
+  text.clear();
+  std::string why;
+  const std::optional<std::vector<uint8_t>> bytes = ReadInputFile(path, kLargestReadable, &why);
+  if (!bytes) {
+    // No file, or no folder for it: nothing was kept yet.
+    if (why != NoSuchFile() && why != NotAFolder()) problem = "cannot read it: " + why;
+    return problem.empty();
+  }
+  if (bytes->size() > kLargestFile) {
+    problem = "it is longer than a settings file can be";
+    return false;
+  }
+  text.assign(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  // Editors on some systems begin a text file with a byte-order mark.
+  if (text.starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
   return true;
-}
-
-// Takes one key=value line; an empty string when it was good, else what is wrong with it.
-std::string TakeLine(std::string_view line, WindowSettings& read, bool& sawWidth, bool& sawHeight) {
-  const size_t equals = line.find('=');
-  if (equals == std::string_view::npos) return "is not key=value";
-  const std::string_view key = Trim(line.substr(0, equals));
-  const std::string_view value = Trim(line.substr(equals + 1));
-  if (key == "width" || key == "height") {
-    const bool width = key == "width";
-    if (!ReadNumber(value, width ? 640 : 480, kLargestSide, width ? read.width : read.height)) {
-      return std::string(key) + " must be a whole number from " + (width ? "640" : "480") + " to 16384";
-    }
-    (width ? sawWidth : sawHeight) = true;
-    return "";
-  }
-  if (key == "fullscreen") {
-    int on = 0;
-    if (!ReadNumber(value, 0, 1, on)) return "fullscreen must be 0 or 1";
-    read.fullscreen = on == 1;
-    return "";
-  }
-  return "has an unknown key " + Quoted(key);
-}
-
-bool MakeFolders(const std::string& folder, std::string& error) {
-  for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-    const std::string part = folder.substr(0, slash);
-    if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      error = "cannot make " + part + ": " + std::strerror(errno);
-      return false;
-    }
-    if (slash == std::string::npos) return true;
-  }
 }
 
 // The file that the link (or chain of links) at `path` leads to, or `path` itself when it is no link;
@@ -146,51 +119,21 @@ std::string SettingsPath() {
   return "";
 }
 
-void LoadSettings(const std::string& path, WindowSettings& settings, std::string& problem) {
-  problem.clear();
-  // Read as the game reads every file: a pipe, a device or a folder in its place holds nothing up.
-  std::string why;
-  const std::optional<std::vector<uint8_t>> bytes = ReadInputFile(path, kLargestReadable, &why);
-  if (!bytes) {
-    // No file, or no folder for it: nothing was kept yet.
-    if (why != NoSuchFile() && why != NotAFolder()) problem = "cannot read it: " + why;
+void LoadSettings(const std::string& path, WindowSettings& settings, std::vector<std::string>& problems) {
+  problems.clear();
+  std::string text;
+  std::string problem;
+  if (!ReadSettingsFile(path, text, problem)) {
+    problems.push_back(problem);
     return;
   }
-  if (bytes->size() > kLargestFile) {
-    problem = "it is longer than a settings file can be";
-    return;
-  }
-  std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  // Editors on some systems begin a text file with a byte-order mark.
-  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-
-  WindowSettings read = settings;
-  bool sawWidth = false;
-  bool sawHeight = false;
-  int bad = 0;
-  std::string_view rest = text;
-  for (int number = 1; !rest.empty(); ++number) {
-    const size_t end = rest.find('\n');
-    const std::string_view line = Trim(rest.substr(0, end));
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    if (line.empty() || line.front() == '#') continue;
-    const std::string wrong = TakeLine(line, read, sawWidth, sawHeight);
-    if (!wrong.empty() && bad++ == 0) problem = "line " + std::to_string(number) + " " + wrong;
-  }
-  if (bad > 1) problem += " (and " + std::to_string(bad - 1) + " more)";
-  // A size is a pair: half of one is no size at all.
-  if (sawWidth && sawHeight) {
-    settings.width = read.width;
-    settings.height = read.height;
-  } else if (sawWidth != sawHeight && problem.empty()) {
-    problem = sawWidth ? "it has a width without a height" : "it has a height without a width";
-  }
-  settings.fullscreen = read.fullscreen;
+  ReadSettingsText(text, settings, problems);
 }
 
 bool SaveSettings(const std::string& path, const WindowSettings& settings, std::string& error) {
   const size_t slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash), error)) return false;
+  if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash), 0700, error))
+    return false;
   // A settings file kept elsewhere through a link (as dotfile managers keep them) is written where it
   // lies, and the link stays a link.
   const std::string target = FollowLinks(path);
@@ -204,11 +147,14 @@ bool SaveSettings(const std::string& path, const WindowSettings& settings, std::
     error = target + " is read-only, so it is left as it is";
     return false;
   }
-  std::string text = "# How Yokero's window was left. The game writes this file whenever it changes.\n";
-  if (settings.width > 0 && settings.height > 0) {
-    text += "width=" + std::to_string(settings.width) + "\nheight=" + std::to_string(settings.height) + "\n";
+  // The player's own lines stay: a file that cannot be read whole is left as it is, not written afresh.
+  std::string kept;
+  std::string unreadable;
+  if (!ReadSettingsFile(target, kept, unreadable)) {
+    error = target + ": " + unreadable;
+    return false;
   }
-  text += std::string("fullscreen=") + (settings.fullscreen ? "1" : "0") + "\n";
+  const std::string text = WithWindowLines(kept, settings);
   return WriteWhole(target, text, exists ? old.st_mode & 07777 : 0600, error);
 }
 

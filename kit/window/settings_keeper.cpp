@@ -1,5 +1,7 @@
 #include "kit/window/settings_keeper.h"
 
+#include <vector>
+
 #include "kit/warn.h"
 
 namespace kit {
@@ -8,11 +10,12 @@ void SettingsKeeper::Load(const std::string& path) {
   path_ = path;
   settings_ = WindowSettings{};
   if (path_.empty()) return;
-  std::string problem;
-  LoadSettings(path_, settings_, problem);
-  if (!problem.empty()) {
-    WarnOnce("settings",
-             "settings " + path_ + ": " + problem + "; the defaults stand for what could not be read");
+  std::vector<std::string> problems;
+  LoadSettings(path_, settings_, problems);
+  // One line for each line of the file that cannot be read.
+  for (size_t i = 0; i < problems.size(); ++i) {
+    WarnOnce("settings" + std::to_string(i),
+             "settings " + path_ + ": " + problems[i] + "; the defaults stand for what could not be read");
   }
 }
 

@@ -30,6 +30,11 @@ struct WindowOptions {
   // Watches a script instead of a player: its keys, inactive spells and close play out at real speed;
   // the keyboard and the pads do not steer, and the close box or Escape end the watching at once.
   std::optional<std::vector<ScriptLine>> watch;
+  // With `watch`: the first game key the player presses takes over at that frame, and the player plays
+  // on from there. The lines watched up to there go to onLine as they are played.
+  bool takeOver = false;
+  // Starts without sound (M brings it back); the settings' volume applies either way.
+  bool mute = false;
   // Each line of the game as a script, as soon as it happens: the key snapshot of every read (one frame
   // each), every inactive spell and the close.
   std::function<void(const ScriptLine&)> onLine;

@@ -1,9 +1,11 @@
 // The real window on the desktop, over what every SDL backend shares (kit/sdl/sdl_backend.h): one copy
 // at a time, a display to open it on, the window and its scaling (kit/window/window_screen.h), F11 and
-// Alt+Enter, Alt+F4, the window's settings, the timer that paces a display that does not refresh at
-// 60 Hz, and the thread that decodes ahead for the sound device.
+// Alt+Enter, Alt+F4, F12's picture of the frame, the pause shown over the frame, the window's settings
+// (with the volume and the keys the player bound), the timer that paces a display that does not refresh
+// at 60 Hz, and the thread that decodes ahead for the sound device.
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -11,13 +13,16 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "kit/sdl/sdl_backend.h"
 #include "kit/sound/decoder_thread.h"
+#include "kit/sound/mixer.h"
 #include "kit/warn.h"
 #include "kit/window/hang_up.h"
 #include "kit/window/pacer.h"
 #include "kit/window/quiet_alsa.h"
+#include "kit/window/screenshot.h"
 #include "kit/window/settings_keeper.h"
 #include "kit/window/single_instance.h"
 #include "kit/window/window.h"
@@ -63,7 +68,8 @@ class WindowBackend final : public SdlBackend {
  public:
   explicit WindowBackend(WindowOptions options)
       : SdlBackend(options.epoch >= 0 ? options.epoch : static_cast<int64_t>(std::time(nullptr)),
-                   std::move(options.watch), std::move(options.onLine)),
+                   std::move(options.watch), std::move(options.onLine), options.takeOver),
+        mute_(options.mute),
         fullscreen_(options.fullscreen),
         scale_(options.scale),
         pacing_(options.pacing),
@@ -81,10 +87,13 @@ class WindowBackend final : public SdlBackend {
   void Delay(int milliseconds) override { SDL_Delay(static_cast<Uint32>(milliseconds)); }
   void WaitForEvent(int milliseconds) override { SDL_WaitEventTimeout(nullptr, milliseconds); }
   void OnEvent(const SDL_Event& event) override;
+  void ShowPaused(bool paused) override { screen_.ShowAgain(paused); }
   void AfterPump() override;
   void OnKeyDown(const SDL_KeyboardEvent& key);
+  void SaveFrame();
   bool TimerPaces(PacingOrder order) const { return !screen_.Vsync() && pacing_ == order; }
 
+  bool mute_;
   std::optional<bool> fullscreen_;  // what the command line asks for this run; otherwise the settings say
   int scale_;
   PacingOrder pacing_;
@@ -95,6 +104,10 @@ class WindowBackend final : public SdlBackend {
   WindowScreen screen_;
   Pacer pacer_;
   DecoderThread decoder_;  // decodes long clips ahead, so that the device's thread only mixes
+  // The frame last shown, as the game drew it, and how many were shown (F12 names it by its number, as
+  // yokero-sim numbers the frames it writes).
+  std::vector<uint32_t> shown_;
+  int64_t shownCount_ = 0;
 };
 
 bool WindowBackend::OpenPlatform(Mixer& mixer) {
@@ -115,6 +128,11 @@ bool WindowBackend::OpenPlatform(Mixer& mixer) {
   settings_.Load(settingsFile_);
   const WindowSettings& kept = settings_.Settings();
   if (!screen_.Open(scale_, kept, fullscreen_.value_or(kept.fullscreen))) return false;
+  mixer.SetVolume(kept.volume);
+  mixer.SetMuted(mute_);
+  Events().Bind(kept.keys);
+  shown_.assign(static_cast<size_t>(kFrameWidth) * kFrameHeight, 0);
+  shownCount_ = 0;
   pacer_.Restart();
   QuietAlsa();
   if (Sound().OpenDevice(kAudioFrames)) Sound().DecodesOnItsOwnThread(decoder_.Start(mixer));
@@ -135,6 +153,12 @@ void WindowBackend::ClosePlatform() {
 // the screen right after its own work, not a period later. The deadlines stay those of the same count.
 bool WindowBackend::Show(SDL_Surface* frame) {
   if (!screen_.Draw(frame)) return false;
+  for (int y = 0; y < kFrameHeight; ++y) {
+    std::memcpy(shown_.data() + static_cast<ptrdiff_t>(y) * kFrameWidth,
+                static_cast<const uint8_t*>(frame->pixels) + static_cast<ptrdiff_t>(y) * frame->pitch,
+                sizeof(uint32_t) * kFrameWidth);
+  }
+  ++shownCount_;
   if (TimerPaces(PacingOrder::kWaitBeforePresent)) pacer_.WaitForFrame();
   screen_.Present();
   return true;
@@ -171,6 +195,24 @@ void WindowBackend::OnKeyDown(const SDL_KeyboardEvent& key) {
     settings_.KeepFullscreen(screen_.Fullscreen());
     RestartPacing();
   }
+  if (key.repeat == 0 && key.keysym.scancode == SDL_SCANCODE_F12) SaveFrame();
+}
+
+// F12: the frame on the screen, as the game drew it (no pause shown over it, whatever the window's
+// size), into the user's pictures folder, with one line naming the file.
+void WindowBackend::SaveFrame() {
+  if (shownCount_ == 0) return;
+  std::string error;
+  const std::string path =
+      SaveScreenshot(PicturesFolder([](const char* name) { return std::getenv(name); }), shown_.data(),
+                     kFrameWidth, kFrameHeight, static_cast<int64_t>(std::time(nullptr)), error);
+  if (path.empty()) {
+    std::fprintf(stderr, "yokero: cannot save the frame: %s\n", error.c_str());
+    std::fflush(stderr);
+    return;
+  }
+  std::printf("yokero: frame %lld saved as %s\n", static_cast<long long>(shownCount_ - 1), path.c_str());
+  std::fflush(stdout);
 }
 
 void WindowBackend::AfterPump() {

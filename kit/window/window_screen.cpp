@@ -1,8 +1,10 @@
 #include "kit/window/window_screen.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
+#include "kit/sdl/pause_mark.h"
 #include "kit/warn.h"
 #include "kit/window/x11_window.h"
 
@@ -57,7 +59,6 @@ bool WindowScreen::Open(int scale, const WindowSettings& remembered, bool fullsc
     WarnOnce("open", std::string("cannot open the window: ") + SDL_GetError());
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, kFrameWidth, kFrameHeight);
   SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
   // A display refreshing at 60 Hz paces the frames itself; any other rate (120, 144, or 0 = unknown, as
   // on a virtual display) would make the game run at the wrong speed, so there our own timer paces.
@@ -73,6 +74,9 @@ bool WindowScreen::Open(int scale, const WindowSettings& remembered, bool fullsc
     WarnOnce("open", std::string("cannot draw in the window: ") + SDL_GetError());
     return false;
   }
+  // Making the renderer may make the X window anew, without the size hints given to the old one: the
+  // smallest size is set on the window that stays.
+  SDL_SetWindowMinimumSize(window_, kFrameWidth, kFrameHeight);
   // A renderer that cannot wait for the retrace (the software one) would run unpaced: our timer paces.
   SDL_RendererInfo info{};
   if (vsync_ && (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC))) {
@@ -106,16 +110,41 @@ void WindowScreen::Close() {
 
 bool WindowScreen::Draw(SDL_Surface* frame) {
   if (!renderer_ || SDL_UpdateTexture(frame_, nullptr, frame->pixels, frame->pitch) != 0) return false;
+  return Compose().has_value();
+}
+
+// The frame last drawn, at its layout, with black bars around it; the picture's rectangle, or none.
+std::optional<SDL_Rect> WindowScreen::Compose() {
   int width = 0;
   int height = 0;
   // Drawable pixels, not window points: on a high-density screen they are more.
-  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+  if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return std::nullopt;
   const FrameLayout layout = LayOutFrame(width, height, fullscreen_);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (layout.mode == ScaleMode::kSharp && DrawSharp(frame_, layout)) return true;
   const SDL_Rect to{layout.picture.x, layout.picture.y, layout.picture.w, layout.picture.h};
-  return SDL_RenderCopy(renderer_, frame_, nullptr, &to) == 0;
+  if (layout.mode == ScaleMode::kSharp && DrawSharp(frame_, layout)) return to;
+  if (SDL_RenderCopy(renderer_, frame_, nullptr, &to) != 0) return std::nullopt;
+  return to;
+}
+
+void WindowScreen::ShowAgain(bool paused) {
+  const std::optional<SDL_Rect> picture = Compose();
+  if (!picture) return;
+  if (paused) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 128);
+    SDL_RenderFillRect(renderer_, &*picture);
+    SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
+    for (const SDL_Rect& bar : kPauseBars) {
+      const SDL_Rect scaled{picture->x + bar.x * picture->w / kFrameWidth,
+                            picture->y + bar.y * picture->h / kFrameHeight, bar.w * picture->w / kFrameWidth,
+                            bar.h * picture->h / kFrameHeight};
+      SDL_RenderFillRect(renderer_, &scaled);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  }
+  SDL_RenderPresent(renderer_);
 }
 
 // The frame drawn at a whole-number scale into a texture of its own, then that texture stepped down to the
@@ -180,6 +209,8 @@ bool WindowScreen::TakeResize(bool closing) {
   int height = 0;
   SDL_GetWindowSize(window_, &width, &height);
   if (width == windowedWidth_ && height == windowedHeight_) return false;
+  // A window manager that ignores the smallest size may still shrink the window: such a size is not kept.
+  if (width < kFrameWidth || height < kFrameHeight) return false;
   // A maximised window keeps its own size and gives the remembered one back when it is restored.
   if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0) return false;
   windowedWidth_ = width;

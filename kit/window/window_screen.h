@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "kit/layout/frame_layout.h"
 #include "kit/window/settings.h"
@@ -29,6 +30,9 @@ class WindowScreen {
   // Draws `frame` (640 x 480 ARGB8888) into the window's back buffer; Present shows it.
   bool Draw(SDL_Surface* frame);
   void Present();
+  // Shows the frame last drawn once more, at the window's size now, with the pause shown over it when
+  // `paused` (kit/sdl/pause_mark.h).
+  void ShowAgain(bool paused);
 
   // True when the display refreshes at about 60 Hz and the renderer waits for it: the present paces.
   bool Vsync() const { return vsync_; }
@@ -45,6 +49,7 @@ class WindowScreen {
   bool TakeResize(bool closing);
 
  private:
+  std::optional<SDL_Rect> Compose();
   bool DrawSharp(SDL_Texture* frame, const FrameLayout& layout);
   // Fullscreen with no window manager to do it: the window is moved over the screen by hand.
   void CoverScreenAlone();

@@ -16,10 +16,11 @@ audio="$E2E_TMP/audio.raw"
 . "$(dirname "$0")/game_screens.sh"
 settings="$XDG_CONFIG_HOME/yokero/settings.ini"
 
-# Starts the game in the assets folder with the disk sound driver and ARGS.
+# Starts the game in the assets folder with the disk sound driver and ARGS, its lines in Japanese as
+# yokero-sim's title frame has them.
 start_game() {
   : >"$err"
-  start_program "$out" "$err" env -C "$assets" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" "$yokero" "$@"
+  start_program "$out" "$err" env -C "$assets" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" "$yokero" --lang ja "$@"
   pid=$E2E_PID
   wid=$(wait_window "$pid") || exit 1
 }
@@ -122,6 +123,26 @@ case ${1:?case} in
     start_game
     expect_eq "$(window_size "$wid")" 1300x1000 "the window's size the next time"
     close_game
+    ;;
+  min_size)
+    # With a window manager the window cannot be made smaller than 640 x 480: its size hints say so (the
+    # window the renderer made has them too), a smaller size asked for gives 640 x 480, and no smaller
+    # size is kept.
+    start_xvfb
+    start_openbox
+    start_game --scale 1
+    xprop -id "$wid" WM_NORMAL_HINTS | grep -q 'minimum size: 640 by 480' ||
+      fail "no smallest size in the window's hints: $(xprop -id "$wid" WM_NORMAL_HINTS)"
+    xdotool windowsize "$wid" 700 520
+    wait_until 10 "the window did not take a size it may have" size_is 700x520
+    wait_until 10 "the size it may have was not kept" grep -qx 'width=700' "$settings"
+    xdotool windowsize "$wid" 340 230
+    wait_until 10 "the window did not stop at 640 x 480" size_is 640x480
+    sleep 1
+    expect_eq "$(window_size "$wid")" 640x480 "the window's size after it was asked for 340 x 230"
+    wait_until 10 "the smallest size was not kept" grep -qx "width=640" "$settings"
+    close_game
+    grep -qx 'height=480' "$settings" || fail "settings: $(cat "$settings")"
     ;;
   fullscreen) fullscreen_and_back ;;
   fullscreen_wm) fullscreen_and_back wm ;;

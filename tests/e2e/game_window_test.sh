@@ -1,13 +1,17 @@
 #!/bin/bash
 # The game itself in a real window under a virtual display, seen only as a player or a packager sees
 # it: pixels, the sound written by SDL's disk driver, stderr and the exit code.
-#   game_window_test.sh CASE, with E2E_YOKERO, E2E_SEND_CLOSE and E2E_ASSETS (the folder that holds
+#   game_window_test.sh CASE, with E2E_YOKERO, E2E_SIM, E2E_SEND_CLOSE and E2E_ASSETS (the folder that holds
 #   画像 and 音楽) in the environment.
 . "$(dirname "$0")/lib.sh"
 
 yokero=${E2E_YOKERO:?the yokero program}
+sim=${E2E_SIM:?the yokero-sim program}
 assets=${E2E_ASSETS:?the assets folder}
 out="$E2E_TMP/out"
+# The game draws its lines in the user's language; the title is checked as Japanese, so the games here
+# are asked for Japanese unless a case says otherwise.
+game_lang=(--lang ja)
 game_args=()
 err="$E2E_TMP/err"
 audio="$E2E_TMP/audio.raw"
@@ -25,7 +29,7 @@ start_game() {
     disk) vars=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio") ;;
     *) vars=(SDL_AUDIODRIVER="$driver") ;;
   esac
-  start_program "$out" "$err" env -C "$folder" "${vars[@]}" "$@" "$yokero" "${game_args[@]}"
+  start_program "$out" "$err" env -C "$folder" "${vars[@]}" "$@" "$yokero" "${game_lang[@]}" "${game_args[@]}"
   pid=$E2E_PID
   wid=$(wait_window "$pid") || exit 1
 }
@@ -95,6 +99,26 @@ font_config() {
 <fontconfig><dir>$folder</dir><cachedir>$E2E_TMP/font-cache</cachedir></fontconfig>
 EOF
   echo "$file"
+}
+
+# The pause as the window shows it: the frame dimmed to half (its white to grey) and two white bars in
+# the middle.
+paused_shown() {
+  [ "$(count_pixels "$shot" 640x20+0+0 other)" = 12800 ] && [ "$(pixel "$shot" 305 240)" = "srgb(255,255,255)" ] &&
+    [ "$(pixel "$shot" 320 240)" != "srgb(255,255,255)" ]
+}
+not_paused() { [ "$(pixel "$shot" 320 20)" = "srgb(255,255,255)" ]; }
+
+# The message boxes of the game: windows named Yokero without the game window's class.
+message_boxes() { xwininfo -root -children | awk '/"Yokero": \(\)/ { print $1 }'; }
+box_shown() { [ -n "$(message_boxes)" ]; }
+
+# The title as yokero-sim draws it with ARGS, in FOLDER/frame_000002.png.
+sim_title() {
+  local folder=$1
+  shift
+  printf '3 -\nclose\n' >"$E2E_TMP/title.keys"
+  "$sim" "$E2E_TMP/title.keys" --frames "$folder" --assets "$assets" "$@" || fail "yokero-sim could not draw the title"
 }
 
 # SCREEN ACTION DRIVER CODE: reach SCREEN, do ACTION, expect exit CODE.
@@ -271,6 +295,137 @@ case ${1:?case} in
     wait_until 10 "no sound after the window was focused again" sound_after "$held_to"
     act close
     end_with 0 disk
+    ;;
+  pause)
+    # P holds the game as an inactive window does, and the window shows the pause over the frame; keys
+    # held meanwhile move nothing, and no sound is written. P again plays on.
+    start_xvfb
+    start_game "$assets" disk
+    reach play
+    wait_until 10 "no sound in play" sound_after 0
+    send_key p
+    wait_screen paused_shown 10 "the pause did not show"
+    held=$shot
+    xdotool keydown Right
+    wait_audio_bytes $(($(audio_bytes) + 8 * AUDIO_BUFFER))
+    held_from=$(audio_bytes)
+    wait_audio_bytes $((held_from + 16 * AUDIO_BUFFER))
+    take_shot
+    expect_eq "$(differing_pixels "$held" "$shot" 640x480+0+0)" 0 "pixels changed while paused"
+    sound_after "$held_from" && fail "sound while paused"
+    xdotool keyup Right
+    held_to=$(audio_bytes)
+    send_key p
+    wait_screen not_paused 10 "the pause did not end"
+    check_player_walks_right
+    wait_until 10 "no sound after the pause" sound_after "$held_to"
+    act close
+    end_with 0 disk
+    ;;
+  mute)
+    # --mute starts without sound; M brings it back and takes it away again, the game going on.
+    start_xvfb
+    game_args=(--mute)
+    start_game "$assets" disk
+    reach play
+    from=$(audio_bytes)
+    wait_audio_bytes $((from + 24 * AUDIO_BUFFER))
+    sound_after "$from" && fail "sound with --mute"
+    send_key m
+    on=$(audio_bytes)
+    wait_until 10 "no sound after M" sound_after "$on"
+    send_key m
+    wait_audio_bytes $(($(audio_bytes) + 8 * AUDIO_BUFFER))
+    off=$(audio_bytes)
+    wait_audio_bytes $((off + 16 * AUDIO_BUFFER))
+    sound_after "$off" && fail "sound after M again"
+    check_player_walks_right
+    act close
+    end_with 0 disk
+    ;;
+  screenshot)
+    # F12 writes the frame on the screen into the pictures folder the user's folders name, with one line:
+    # the very frame yokero-sim draws at that point of the recorded game.
+    mkdir -p "$XDG_CONFIG_HOME" "$E2E_TMP/pictures"
+    echo "XDG_PICTURES_DIR=\"$E2E_TMP/pictures/shots\"" >"$XDG_CONFIG_HOME/user-dirs.dirs"
+    start_xvfb
+    game_args=(--record "$E2E_TMP/game.script")
+    start_game "$assets" dummy
+    reach play
+    xdotool keydown Right
+    sleep 0.5
+    send_key F12
+    wait_line "$out" "saved as"
+    xdotool keyup Right
+    act close
+    end_with 0 dummy
+    expect_eq "$(grep -c . "$out")" 1 "stdout lines ($(cat "$out"))"
+    frame=$(sed -n 's/^yokero: frame \([0-9]*\) saved as .*/\1/p' "$out")
+    picture=$(sed -n 's/^yokero: frame [0-9]* saved as //p' "$out")
+    [ "$(dirname "$picture")" = "$E2E_TMP/pictures/shots" ] || fail "the picture is not in the pictures folder: $(cat "$out")"
+    expect_eq "$(identify -format %wx%h "$picture")" 640x480 "the picture's size"
+    "$sim" "$E2E_TMP/game.script" --frames "$E2E_TMP/sim" --assets "$assets" || fail "yokero-sim ended with $?"
+    expect_eq "$(compare -metric AE "$picture" "$E2E_TMP/sim/frame_$(printf %06d "$frame").png" null: 2>&1)" 0 \
+      "pixels of frame $frame that differ from yokero-sim's"
+    ;;
+  keys)
+    # Keys bound in the settings play their actions beside the game's own; a key that cannot be bound is
+    # named in one line. F11 there and back keeps every line the player wrote.
+    mkdir -p "$XDG_CONFIG_HOME/yokero"
+    printf '# mine\nvolume=80\n[keys]\nright = D\njump = P\n' >"$XDG_CONFIG_HOME/yokero/settings.ini"
+    start_xvfb
+    start_game "$assets" dummy
+    reach play
+    start=$(left_edge "$shot")
+    xdotool keydown d
+    walk_start=$start
+    wait_screen moved_right 10 "the player did not move right with D"
+    xdotool keyup d
+    send_key F11
+    wait_until 10 "the window did not cover the screen" grep -qx 'fullscreen=1' "$XDG_CONFIG_HOME/yokero/settings.ini"
+    send_key F11
+    wait_until 10 "the window did not come back" grep -qx 'fullscreen=0' "$XDG_CONFIG_HOME/yokero/settings.ini"
+    act close
+    wait_exit "$pid" 20
+    expect_eq "$E2E_CODE" 0 "exit code"
+    expect_eq "$(grep -v '^CRITICAL: ' "$err")" \
+      "yokero: settings $XDG_CONFIG_HOME/yokero/settings.ini: line 5 in [keys]: P keeps its own meaning and cannot be bound; the defaults stand for what could not be read" \
+      "stderr"
+    expect_eq "$(grep -v '^fullscreen=' "$XDG_CONFIG_HOME/yokero/settings.ini")" \
+      "$(printf '# mine\nvolume=80\n[keys]\nright = D\njump = P')" "the player's lines after F11"
+    ;;
+  english)
+    # By the locale, without --lang: the lines in English, pixel for pixel yokero-sim's English title.
+    sim_title "$E2E_TMP/sim" --lang en
+    start_xvfb
+    game_lang=()
+    start_game "$assets" dummy LANGUAGE= LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8
+    reach title
+    english_title() { [ "$(compare -metric AE "$shot" "$E2E_TMP/sim/frame_000002.png" null: 2>&1)" = 0 ]; }
+    wait_screen english_title 10 "the window does not show yokero-sim's English title"
+    act close
+    end_with 0 dummy
+    ;;
+  message_box)
+    # Started from the menu (--message-box), a second copy says why it cannot start in a box as well, and
+    # ends when the player has closed it.
+    start_xvfb
+    start_game "$assets" dummy
+    reach title
+    first=$pid
+    start_program "$E2E_TMP/out2" "$E2E_TMP/err2" env -C "$assets" SDL_AUDIODRIVER=dummy "$yokero" --message-box
+    second=$E2E_PID
+    wait_until 10 "no message box showed" box_shown
+    box=$(message_boxes)
+    sleep 0.5
+    kill -0 "$second" 2>/dev/null || fail "the second copy did not wait for its message box"
+    close_window "$box"
+    wait_exit "$second" 10
+    expect_eq "$E2E_CODE" 255 "exit code of the second copy"
+    expect_eq "$(cat "$E2E_TMP/err2")" "yokero: cannot start: another copy of Yokero is already running" "its stderr"
+    pid=$first
+    act close
+    end_with 0 dummy
     ;;
   *)
     fail "unknown case $1"

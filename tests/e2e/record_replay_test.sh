@@ -2,7 +2,10 @@
 # Games recorded, replayed and watched in a real window under a virtual display:
 #   record_replay_test.sh CASE, with E2E_YOKERO, E2E_SIM, E2E_SEND_CLOSE, E2E_ASSETS and E2E_REPLAYS (the
 #   golden replays' folder) in the environment. The cases:
-#   round_trip  a session played with --record and --trace: yokero-sim on the recording writes the same trace
+#   round_trip  a session played in English with --record and --trace, paused once: yokero-sim on the
+#               recording writes the same trace
+#   practice    a golden replay watched with --record until a key takes over: yokero-sim on the new
+#               recording writes the window's trace; and one watched to its end is the golden game
 #   goldens     every golden replay watched with --replay --trace gives its golden digest
 #   refused     a recording that cannot be written, a broken script: one line, exit code 2, no window
 #   disk_full   the disk fills while the game is recorded: one line, and the recording still replays
@@ -28,11 +31,11 @@ lose_focus() {
   xdotool windowmap --sync "$wid" && xdotool windowfocus --sync "$wid" || fail "could not show the window again"
 }
 
-# Starts the game in FOLDER, recording into $E2E_TMP/game.script and tracing into $E2E_TMP/window.jsonl,
-# and waits for the Title screen.
+# Starts the game in FOLDER with ARGS, recording into $E2E_TMP/game.script and tracing into
+# $E2E_TMP/window.jsonl, and waits for the Title screen.
 start_recorded() {
   start_program "$out" "$err" env -C "$1" SDL_AUDIODRIVER=dummy "$yokero" --record "$E2E_TMP/game.script" \
-    --trace "$E2E_TMP/window.jsonl"
+    --trace "$E2E_TMP/window.jsonl" "${@:2}"
   pid=$E2E_PID
   wid=$(wait_window "$pid") || exit 1
   wait_screen title_shown 20 "the Title screen did not show"
@@ -48,9 +51,13 @@ case ${1:?case} in
     folder=$(long_sound_folder se.ogg "$assets/音楽/bgm5.ogg")
     record="$E2E_TMP/game.script"
     start_xvfb
-    start_recorded "$folder"
-    # The first game: a focus loss in play, a defeat, and another focus loss during the defeat sound.
+    start_recorded "$folder" --lang en
+    # The first game: a pause and a focus loss in play, a defeat, and another focus loss during the defeat
+    # sound.
     start_play
+    send_key p
+    sleep 0.5
+    send_key p
     lose_focus
     walk_into_danger
     wait_frozen 60 "no defeat came"
@@ -75,7 +82,8 @@ case ${1:?case} in
     head -n 1 "$record" | grep -q '^# yokero 1\.1\.0, recorded [0-9-]* [0-9:]* UTC$' ||
       fail "first line of the recording: $(head -n 1 "$record")"
     sed -n 2p "$record" | grep -q '^epoch [0-9]*$' || fail "second line of the recording: $(sed -n 2p "$record")"
-    [ "$(grep -c '^inactive ' "$record")" -ge 2 ] || fail "fewer than two inactive spells recorded"
+    expect_eq "$(sed -n 3p "$record")" "lang en" "third line of the recording"
+    [ "$(grep -c '^inactive ' "$record")" -ge 3 ] || fail "fewer than three inactive spells (a pause, two focus losses) recorded"
     tail -n 1 "$record" | grep -q '^close +[0-9]*$' || fail "last line of the recording: $(tail -n 1 "$record")"
     expect_eq "$(grep -c '"PlaySoundFileOnce","音楽/se.ogg"' "$E2E_TMP/window.jsonl")" 2 "defeats in the trace"
     for field in jumping superActive beamActive; do trace_shows "$E2E_TMP/window.jsonl" "$field"; done
@@ -83,6 +91,47 @@ case ${1:?case} in
     "$sim" "$record" --trace "$E2E_TMP/sim.jsonl" --assets "$folder" || fail "yokero-sim ended with $?"
     expect_eq "$(digest "$E2E_TMP/window.jsonl")" "$(digest "$E2E_TMP/sim.jsonl")" \
       "the window's trace against yokero-sim's (kept with E2E_KEEP)"
+    ;;
+  practice)
+    # The recorded win, watched with --record: a few seconds into play the player takes over with a key,
+    # walks, pauses, and closes the window. The new recording holds the win's lines up to there and the
+    # player's after them, and replays to the window's trace.
+    start_xvfb
+    record="$E2E_TMP/practice.script"
+    start_program "$out" "$err" env -C "$assets" SDL_AUDIODRIVER=dummy "$yokero" --replay "$replays/win.script" \
+      --record "$record" --trace "$E2E_TMP/window.jsonl"
+    pid=$E2E_PID
+    wid=$(wait_window "$pid") || exit 1
+    wait_screen play_shown 20 "the watched game did not start"
+    sleep 3
+    xdotool keydown Left
+    sleep 1
+    xdotool keyup Left
+    send_key p
+    sleep 0.5
+    send_key p
+    sleep 0.5
+    close_window "$wid"
+    wait_exit "$pid" 20
+    expect_eq "$E2E_CODE" 0 "exit code"
+    expect_eq "$(grep -v '^CRITICAL: ' "$err")" "" "stderr"
+    expect_eq "$(sed -n 2,6p "$record")" "$(printf 'epoch 1767225600\nlang ja\n1 -\n1 space\n83 right,down')" \
+      "the recording's start: the watched game's"
+    grep -q '^[0-9]* left$' "$record" || fail "the player's walk is not in the recording"
+    grep -q '^inactive ' "$record" || fail "the pause is not in the recording"
+    tail -n 1 "$record" | grep -q '^close +[0-9]*$' || fail "last line of the recording: $(tail -n 1 "$record")"
+    "$sim" "$record" --trace "$E2E_TMP/sim.jsonl" --assets "$assets" || fail "yokero-sim ended with $?"
+    expect_eq "$(digest "$E2E_TMP/window.jsonl")" "$(digest "$E2E_TMP/sim.jsonl")" \
+      "the window's trace against yokero-sim's (kept with E2E_KEEP)"
+    # Watched to its end without a key: the new recording is the watched game.
+    record="$E2E_TMP/whole.script"
+    start_program "$out" "$err" env -C "$assets" SDL_AUDIODRIVER=dummy "$yokero" \
+      --replay "$replays/missile.script" --record "$record"
+    wait_exit "$E2E_PID" 60
+    expect_eq "$E2E_CODE" "$(sed -n 's/^exit //p' "$replays/missile.expected")" "exit code of the watched game"
+    "$sim" "$record" --trace "$E2E_TMP/whole.jsonl" --assets "$assets" || fail "yokero-sim ended with $?"
+    expect_eq "$(digest "$E2E_TMP/whole.jsonl")" "$(sed -n 's/^digest sha256 //p' "$replays/missile.expected")" \
+      "the digest of the game watched to its end, replayed from the new recording"
     ;;
   goldens)
     names=()

@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 
+#include "kit/assets/language.h"
+#include "kit/assets/text.h"
 #include "kit/kit.h"
 #include "scenario_routes.h"
 
@@ -155,6 +158,24 @@ TEST_F(FullStageTest, GoalRunsTheEndingSequenceInsideTheGoalTick) {
   const GameState& after = run->frames[*run->FrameOf(Screen::Ending, 1)].state;
   EXPECT_GT(after.playerX, 550);
   EXPECT_GT(after.playerY, 420);
+}
+
+// The game's lines as the whole stage and the Ending draw them: each has an English line, which ends inside
+// the 640 px frame from the same place, its edge included.
+TEST_F(FullStageTest, EveryLineHasAnEnglishLineThatFitsTheFrame) {
+  std::set<std::pair<int64_t, std::string>> drawn;
+  for (const CallRecord& c : run->calls) {
+    if (c.call.op == kit::KitOp::DrawLabel)
+      drawn.insert({Int(c.call, 0), std::get<std::string>(c.call.args[2])});
+  }
+  EXPECT_EQ(drawn.size(), kit::GameLines().size());  // every line once, and no line the game never draws
+  kit::TextRenderer text;
+  ASSERT_TRUE(text.Ready());
+  for (const auto& [x, line] : drawn) {
+    const char* english = kit::LineToDraw(line.c_str(), kit::Language::kEnglish);
+    ASSERT_NE(english, line.c_str()) << line << " has no English line";
+    EXPECT_LE(text.Width(english, true), 640 - x) << english;
+  }
 }
 
 TEST(FullStageEscapeTest, EscapeOnTheEndingScreenEndsWithCodeOne) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
+#include "kit/assets/language.h"
 #include "kit/headless/headless.h"
 #include "kit/kit.h"
 
@@ -97,5 +98,67 @@ TEST_F(KitDrawing, LabelsDrawInTheirColourWithAlphaIgnored) {
   EXPECT_GT(ink, 100);      // eight full-width glyphs of solid green
   EXPECT_EQ(elsewhere, 0);  // no antialiasing, nothing outside the line
 }
+
+// The style changes only the pixels: the game's line drawn in English is its English line drawn as it
+// stands, and an edge lies only round light labels, black, within a pixel of their ink.
+struct StyleCase {
+  const char* name;
+  kit::LabelStyle style;
+  const char* text;
+  uint32_t colour;
+  const char* sameAs;  // drawn without a style, this gives the same frame (apart from the edge)
+  bool edged;
+};
+
+const char* const kTitle = "左があなたで右が敵です。敵を避けましょう。スペースキーでスタート";
+const char* const kComing = "右下から何か来ています。";
+constexpr kit::LabelStyle kEnglish{kit::Language::kEnglish, false};
+constexpr kit::LabelStyle kOutlined{kit::Language::kJapanese, true};
+
+const StyleCase kStyles[] = {
+    {"EnglishLineInItsPlace", kEnglish, kTitle, 0xFF000000,
+     "Left is you, right is the enemy. Dodge the enemy. Press Space to start.", false},
+    {"JapaneseAsGiven", {}, kTitle, 0xFF000000, kTitle, false},
+    {"OtherTextAsGiven", kEnglish, "敵を避けましょう", 0xFF000000, "敵を避けましょう", false},
+    {"DarkLabelsGetNoEdge", kOutlined, kComing, 0xFF000000, kComing, false},
+    {"LightLabelsGetABlackEdge", kOutlined, kComing, 0xFF00FF00, kComing, true},
+};
+
+class KitLabelStyle : public KitDrawing, public testing::WithParamInterface<StyleCase> {};
+
+TEST_P(KitLabelStyle, ChangesOnlyThePixels) {
+  const StyleCase& c = GetParam();
+  kit::UseLabelStyle(c.style);
+  ASSERT_EQ(DrawLabel(200, 240, c.text, c.colour, 0), 0);
+  const std::vector<uint32_t> styled = Show();
+  kit::UseLabelStyle({});
+  ClearFrame();
+  ASSERT_EQ(DrawLabel(200, 240, c.sameAs, c.colour, 0), 0);
+  const std::vector<uint32_t> plain = Show();
+  if (!c.edged) {
+    EXPECT_TRUE(styled == plain);
+    return;
+  }
+  int edge = 0;
+  for (int y = 1; y < kH - 1; ++y) {
+    for (int x = 1; x < kW - 1; ++x) {
+      const uint32_t was = At(plain, x, y);
+      const uint32_t now = At(styled, x, y);
+      if (was == now) continue;
+      ASSERT_EQ(was, kWhite) << x << "," << y;  // the ink stays as it was
+      ASSERT_EQ(now, 0xFF000000u) << x << "," << y;
+      bool nextToInk = false;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) nextToInk = nextToInk || At(plain, x + dx, y + dy) == c.colour;
+      }
+      EXPECT_TRUE(nextToInk) << x << "," << y;
+      ++edge;
+    }
+  }
+  EXPECT_GT(edge, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, KitLabelStyle, testing::ValuesIn(kStyles),
+                         [](const testing::TestParamInfo<StyleCase>& info) { return info.param.name; });
 
 }  // namespace

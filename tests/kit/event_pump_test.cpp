@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "kit/kit.h"
@@ -41,7 +42,11 @@ struct PumpCase {
   bool closed;
   bool active;
   std::vector<int> keys;  // the Key snapshot's codes read after the events
+  std::vector<std::pair<const char*, const char*>> bound = {};  // [keys] entries: action, keys
+  bool paused = false;
 };
+
+constexpr int kKeyP = 0x19;
 
 const PumpCase kPumpCases[] = {
     {"StartsOpenAndActive", {}, false, true, {}},
@@ -86,6 +91,42 @@ const PumpCase kPumpCases[] = {
      false,
      false,
      {kKeyS}},
+    // P pauses (the game is held as while inactive) and P again plays on; P reaches the snapshot too.
+    {"PPauses", {Key(SDL_SCANCODE_P, true), Key(SDL_SCANCODE_P, false)}, false, false, {kKeyP}, {}, true},
+    {"PAgainPlaysOn",
+     {Key(SDL_SCANCODE_P, true), Key(SDL_SCANCODE_P, false), Key(SDL_SCANCODE_P, true)},
+     false,
+     true,
+     {kKeyP}},
+    {"PHeldPausesOnce",
+     {Key(SDL_SCANCODE_P, true), Key(SDL_SCANCODE_P, true, true)},
+     false,
+     false,
+     {kKeyP},
+     {},
+     true},
+    {"PausedAndFocusedAgain",
+     {Window(SDL_WINDOWEVENT_FOCUS_LOST), Key(SDL_SCANCODE_P, true), Window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+     false,
+     false,
+     {kKeyP},
+     {},
+     true},
+    // A bound key plays its action's key, not its own; two bound to one action hold it together.
+    {"BoundKeyPlaysItsAction", {Key(SDL_SCANCODE_Z, true)}, false, true, {kKeySpace}, {{"jump", "Z"}}},
+    {"BoundTapIsNotLost",
+     {Key(SDL_SCANCODE_Z, true), Key(SDL_SCANCODE_Z, false)},
+     false,
+     true,
+     {kKeySpace},
+     {{"jump", "Z"}}},
+    {"TwoBoundKeysHoldTogether",
+     {Key(SDL_SCANCODE_A, true), Key(SDL_SCANCODE_KP_4, true), Key(SDL_SCANCODE_A, false)},
+     false,
+     true,
+     {kKeyLeft},
+     {{"left", "A, Keypad 4"}}},
+    {"UnboundKeysAsBefore", {Key(SDL_SCANCODE_X, true)}, false, true, {0x2D}, {{"jump", "Z"}}},
 };
 
 class EventPumpTable : public testing::TestWithParam<PumpCase> {
@@ -98,6 +139,9 @@ TEST_P(EventPumpTable, ClosedActiveAndKeys) {
   const PumpCase& c = GetParam();
   std::vector<Uint32> hooked;
   EventPump pump([&hooked](const SDL_Event& event) { hooked.push_back(event.type); });
+  KeyBindings bindings;
+  for (const auto& [action, keys] : c.bound) ASSERT_EQ(bindings.Bind(action, keys), "");
+  pump.Bind(bindings);
   pump.Open();
   for (SDL_Event event : c.events) ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
   pump.Poll();
@@ -110,6 +154,7 @@ TEST_P(EventPumpTable, ClosedActiveAndKeys) {
     if (keys[code]) down.push_back(code);
   }
   EXPECT_EQ(down, c.keys);
+  EXPECT_EQ(pump.Paused(), c.paused);
   // The backend's hook saw every event, in order.
   std::vector<Uint32> pushed;
   for (const SDL_Event& event : c.events) pushed.push_back(event.type);

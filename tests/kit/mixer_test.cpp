@@ -139,6 +139,62 @@ TEST(KitMixer, LoudVoicesSaturateInsteadOfWrapping) {
   EXPECT_EQ(Mix(m, 1)[0], 32767);
 }
 
+// The master volume scales what comes out and nothing else: on the game's clock every voice plays and
+// ends the same at any volume or muted.
+TEST(KitMixer, TheVolumeScalesTheSamplesAndNothingElse) {
+  struct Level {
+    const char* name;
+    int volume;
+    bool muted;
+    int percent;  // of the full sound that comes out
+  };
+  const Level levels[] = {
+      {"full", 100, false, 100}, {"half", 50, false, 50}, {"none", 0, false, 0}, {"muted", 100, true, 0}};
+  std::vector<int16_t> wave(3000 * 2);
+  for (size_t i = 0; i < wave.size(); ++i)
+    wave[i] = static_cast<int16_t>(static_cast<int>(i * 7 % 2001) - 1000);
+  std::vector<int16_t> full;
+  std::vector<int64_t> fullFigures;
+  for (const Level& level : levels) {
+    SCOPED_TRACE(level.name);
+    Mixer m;
+    m.UseGameClock();
+    m.SetVolume(level.volume);
+    m.SetMuted(level.muted);
+    const int clip = m.AddClip(std::make_shared<kit::ClipSource>(wave), 1);
+    const int64_t voice = m.Play(clip, false);
+    std::vector<int16_t> out = Mix(m, 2000);
+    m.MoveGameClock(2000);
+    std::vector<int64_t> figures = {m.IsPlaying(clip), m.VoiceRemaining(voice), m.VoiceActive(voice)};
+    m.MoveGameClock(1000);
+    figures.insert(figures.end(),
+                   {m.IsPlaying(clip), m.VoiceRemaining(voice), m.VoiceActive(voice), m.MixCalls()});
+    if (full.empty()) {
+      full = out;
+      fullFigures = figures;
+    }
+    EXPECT_EQ(figures, fullFigures);
+    for (size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], full[i] * level.percent / 100) << i;
+  }
+}
+
+TEST(KitMixer, MutingFadesOutAndBackIn) {
+  Mixer m;
+  const int clip = m.AddClip(Flat(10000, 1000), 1);
+  m.Play(clip, false);
+  Mix(m, 100);
+  m.SetMuted(true);
+  const std::vector<int16_t> out = Mix(m, kFade + 10);
+  EXPECT_GT(out[0], 900);
+  EXPECT_LT(out[(kFade / 2) * 2], 600);
+  EXPECT_EQ(out[kFade * 2], 0);
+  EXPECT_EQ(out.back(), 0);
+  m.SetMuted(false);
+  const std::vector<int16_t> back = Mix(m, kFade + 10);
+  EXPECT_LT(back[0], 100);
+  EXPECT_EQ(back.back(), 1000);
+}
+
 TEST(KitMixer, BadIdsEmptyClipsAndAFullPoolAreHarmless) {
   Mixer m;
   EXPECT_EQ(m.Play(0, false), -1);

@@ -158,4 +158,47 @@ TEST(ScriptClock, ACloseEndsAnInactiveSpell) {
   EXPECT_EQ(game.Do(Op::Pump), (Seen{-1, 44100}));
 }
 
+// Practice from a recording: the script's lines play, then the player takes over and the lines come as
+// they happen. The lines played and taken, read back as one script, give the game the very same answers.
+TEST(ScriptClock, TakingOverKeepsTheTimeAndDropsTheRestOfTheScript) {
+  const std::vector<kit::ScriptLine> watched = {
+      {Kind::Keys, 2, {kKeyRight}, -1}, {Kind::Inactive, 0, {}, 1000}, {Kind::Keys, 3, {}, -1},
+      {Kind::Inactive, 0, {}, 500},     {Kind::Close, 0, {}, 100},
+  };
+  const std::vector<Op> frame = {Op::Present, Op::Pump, Op::Read};
+  kit::ScriptClock clock(0, watched, false);
+  std::vector<kit::ScriptLine> lines;
+  clock.OnPlayed([&lines](const kit::ScriptLine& line) { lines.push_back(line); });
+  Game played(clock);
+  std::vector<Seen> seen;
+  for (int n = 0; n < 3; ++n) {
+    for (Op op : frame) seen.push_back(played.Do(op));
+  }
+  EXPECT_EQ(lines.size(), 4u);  // three frames and the spell between them
+  seen.push_back(played.Do(Op::Present));
+  seen.push_back(played.Do(Op::Pump));
+  clock.TakeOver();
+  seen.push_back(played.Do(Op::Read));
+  lines.push_back({Kind::Keys, 1, {kKeySpace}, -1});
+  for (Op op : frame) seen.push_back(played.Do(op));
+  lines.push_back({Kind::Keys, 1, {}, -1});
+  seen.push_back(played.Do(Op::Present));
+  EXPECT_EQ(seen.back(), (Seen{0, 6 * 735 + 44100})) << "the script's close came and went";
+  const kit::ScriptLine close = clock.CloseLine(0);
+  lines.push_back(close);
+  clock.Take(close);
+  seen.push_back(played.Do(Op::Pump));
+  EXPECT_EQ(seen.back().result, -1);
+
+  kit::ScriptClock replayed(0, lines, false);
+  Game again(replayed);
+  std::vector<Seen> replaySeen;
+  for (int n = 0; n < 5; ++n) {
+    for (Op op : frame) replaySeen.push_back(again.Do(op));
+  }
+  replaySeen.push_back(again.Do(Op::Present));
+  replaySeen.push_back(again.Do(Op::Pump));
+  EXPECT_EQ(replaySeen, seen);
+}
+
 }  // namespace

@@ -8,12 +8,29 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace kit {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The window as it was left.
+WindowSettings Left(int width, int height, bool fullscreen) {
+  WindowSettings s;
+  s.width = width;
+  s.height = height;
+  s.fullscreen = fullscreen;
+  return s;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class SettingsTest : public testing::Test {
  protected:
@@ -36,13 +53,13 @@ class SettingsTest : public testing::Test {
 };
 
 TEST_F(SettingsTest, RoundTripMakesTheFolders) {
-  const WindowSettings saved{1300, 1000, true};
+  const WindowSettings saved = Left(1300, 1000, true);
   std::string error;
   ASSERT_TRUE(SaveSettings(path_, saved, error)) << error;
   WindowSettings read;
-  std::string problem;
-  LoadSettings(path_, read, problem);
-  EXPECT_EQ(problem, "");
+  std::vector<std::string> problems;
+  LoadSettings(path_, read, problems);
+  EXPECT_TRUE(problems.empty());
   EXPECT_EQ(read, saved);
   // Only the file itself is left: the temporary one was renamed over it.
   EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path_).parent_path()), fs::directory_iterator()),
@@ -51,47 +68,95 @@ TEST_F(SettingsTest, RoundTripMakesTheFolders) {
 
 TEST_F(SettingsTest, MissingFileIsTheDefaultsWithoutAWord) {
   WindowSettings read;
-  std::string problem;
-  LoadSettings(path_, read, problem);
-  EXPECT_EQ(problem, "");
+  std::vector<std::string> problems;
+  LoadSettings(path_, read, problems);
+  EXPECT_TRUE(problems.empty());
   EXPECT_EQ(read, WindowSettings{});
+}
+
+WindowSettings Chosen(std::optional<Language> language, bool outline, int volume) {
+  WindowSettings s;
+  s.language = language;
+  s.outline = outline;
+  s.volume = volume;
+  return s;
+}
+
+WindowSettings Bound(const char* action, const char* keys) {
+  WindowSettings s;
+  s.keys.Bind(action, keys);
+  return s;
 }
 
 struct FileCase {
   const char* name;
   std::string text;
-  WindowSettings expected;  // the defaults where a line could not be read
-  const char* problem;      // "" when all was well
+  WindowSettings expected;            // the defaults where a line could not be read
+  std::vector<std::string> problems;  // how each begins; none when all was well
 };
 
 const FileCase kFiles[] = {
     {"CommentsBlankLinesAndSpaces",
      "# left so\n\n width = 1280 \r\nheight=960\nfullscreen=1\n",
-     {1280, 960, true},
-     ""},
-    {"NoFinalNewline", "fullscreen=1", {0, 0, true}, ""},
-    {"Garbage", "\x89PNG\r\n\x1a\n", {}, "line 1 is not key=value"},
+     Left(1280, 960, true),
+     {}},
+    {"NoFinalNewline", "fullscreen=1", Left(0, 0, true), {}},
+    {"Garbage",
+     "\x89PNG\r\n\x1a\n",
+     WindowSettings(),
+     {"line 1 is not key=value", "line 2 is not key=value"}},
     {"UnknownKeyKeepsTheRest",
      "width=1280\nheight=960\ncolour=blue\n",
-     {1280, 960, false},
-     "line 3 has an unknown key \"colour\""},
+     Left(1280, 960, false),
+     {"line 3 has an unknown key \"colour\""}},
     {"TooSmall",
      "width=320\nheight=240\nfullscreen=1\n",
-     {0, 0, true},
-     "line 1 width must be a whole number from 640 to 16384 (and 1 more)"},
-    {"NotANumber", "width=wide\nheight=960\n", {}, "line 1 width must be a whole number"},
-    {"HugeNumber", "width=99999999999999999999\nheight=960\n", {}, "line 1 width must be a whole number"},
-    {"FullscreenNotABoolean", "fullscreen=yes\n", {}, "line 1 fullscreen must be 0 or 1"},
-    {"HalfASize", "width=1280\n", {}, "it has a width without a height"},
-    {"FarTooLong", std::string(100000, '#'), {}, "it is longer than a settings file can be"},
+     Left(0, 0, true),
+     {"line 1 width must be a whole number from 640 to 16384",
+      "line 2 height must be a whole number from 480"}},
+    {"NotANumber",
+     "width=wide\nheight=960\n",
+     WindowSettings(),
+     {"line 1 width must be a whole number", "it has a height"}},
+    {"HugeNumber",
+     "width=99999999999999999999\nheight=960\n",
+     WindowSettings(),
+     {"line 1 width must be", "it has a height"}},
+    {"FullscreenNotABoolean", "fullscreen=yes\n", WindowSettings(), {"line 1 fullscreen must be 0 or 1"}},
+    {"HalfASize", "width=1280\n", WindowSettings(), {"it has a width without a height"}},
+    {"FarTooLong", std::string(100000, '#'), WindowSettings(), {"it is longer than a settings file can be"}},
     // Not even read: a word of 10 MB.
     {"TenMegabyteWord",
      "width=" + std::string(10'000'000, '9'),
-     {},
-     "cannot read it: the file is larger than 1 MiB"},
-    {"ByteOrderMark", "\xEF\xBB\xBFwidth=1280\r\nheight=960\r\n", {1280, 960, false}, ""},
+     WindowSettings(),
+     {"cannot read it: the file is larger than 1 MiB"}},
+    {"ByteOrderMark", "\xEF\xBB\xBFwidth=1280\r\nheight=960\r\n", Left(1280, 960, false), {}},
     // What the file holds is quoted safe to print: a terminal obeys none of it.
-    {"TerminalControls", "\x1b[2K\x1b[32m=1\n", {}, "line 1 has an unknown key \"\\x1b[2K\\x1b[32m\""},
+    {"TerminalControls",
+     "\x1b[2K\x1b[32m=1\n",
+     WindowSettings(),
+     {"line 1 has an unknown key \"\\x1b[2K\\x1b[32m\""}},
+    {"ThePlayersChoices", "lang=en\noutline=1\nvolume=35\n", Chosen(Language::kEnglish, true, 35), {}},
+    {"Japanese", "lang = ja\nvolume=0\n", Chosen(Language::kJapanese, false, 0), {}},
+    {"BadChoices",
+     "lang=fr\noutline=yes\nvolume=101\n",
+     WindowSettings(),
+     {"line 1 lang must be ja or en", "line 2 outline must be 0 or 1",
+      "line 3 volume must be a whole number"}},
+    {"KeysSection", "fullscreen=0\n[keys]\njump = Z\n", Bound("jump", "Z"), {}},
+    {"BadKeysEntryKeepsTheRest",
+     "[keys]\njump = Zed\njump = Z\nfire = X\nbeam=Z\nquit\n",
+     Bound("jump", "Z"),
+     {"line 2 in [keys]: unknown key \"Zed\"", "line 4 in [keys]: unknown action \"fire\"",
+      "line 5 in [keys]: Z is bound already, to jump", "and 1 more line it cannot read"}},
+    {"UnknownSectionIsPassedOver",
+     "[colours]\nwidth=800\n[keys]\nbeam=X\n",
+     Bound("beam", "X"),
+     {"line 1 starts an unknown section [colours]"}},
+    {"WindowLinesInKeysAreKeys",
+     "[keys]\nwidth=1280\n",
+     WindowSettings(),
+     {"line 2 in [keys]: unknown action \"width\""}},
 };
 
 class SettingsFileTest : public SettingsTest, public testing::WithParamInterface<FileCase> {};
@@ -100,14 +165,12 @@ TEST_P(SettingsFileTest, TakesWhatItCanAndNamesTheRest) {
   const FileCase& c = GetParam();
   Write(c.text);
   WindowSettings read;
-  std::string problem;
-  LoadSettings(path_, read, problem);
+  std::vector<std::string> problems;
+  LoadSettings(path_, read, problems);
   EXPECT_EQ(read, c.expected);
-  if (*c.problem == '\0') {
-    EXPECT_EQ(problem, "");
-  } else {
-    EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << problem;
-  }
+  ASSERT_EQ(problems.size(), c.problems.size());
+  for (size_t i = 0; i < problems.size(); ++i)
+    EXPECT_EQ(problems[i].rfind(c.problems[i], 0), 0u) << problems[i];
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SettingsFileTest, testing::ValuesIn(kFiles),
@@ -131,9 +194,9 @@ TEST_P(SettingsPlaceTest, GivesTheDefaultsAndSaysItIsNoFile) {
   fs::create_directories(fs::path(path_).parent_path());
   GetParam().make(path_);
   WindowSettings read;
-  std::string problem;
-  LoadSettings(path_, read, problem);
-  EXPECT_EQ(problem, "cannot read it: not a regular file");
+  std::vector<std::string> problems;
+  LoadSettings(path_, read, problems);
+  EXPECT_EQ(problems, std::vector<std::string>{"cannot read it: not a regular file"});
   EXPECT_EQ(read, WindowSettings{});
 }
 
@@ -141,44 +204,72 @@ INSTANTIATE_TEST_SUITE_P(Places, SettingsPlaceTest, testing::ValuesIn(kPlaces),
                          [](const testing::TestParamInfo<PlaceCase>& info) { return info.param.name; });
 
 // A settings file kept elsewhere through a link (as dotfile managers keep them) is written where it lies,
-// with its own permissions, and the link stays a link; one the user made read-only is left as it is.
+// with its own permissions and the player's lines, and the link stays a link; one the user made read-only
+// is left as it is.
 TEST_F(SettingsTest, ALinkIsWrittenThroughAndAReadOnlyFileLeftAlone) {
   const std::string kept = folder_ + "/dotfiles/settings.ini";
   fs::create_directories(folder_ + "/dotfiles");
-  std::ofstream(kept) << "fullscreen=0\n";
+  std::ofstream(kept) << "lang=en\nfullscreen=0\n";
   chmod(kept.c_str(), 0640);
   fs::create_directories(fs::path(path_).parent_path());
   fs::create_symlink("../../dotfiles/settings.ini", path_);
   std::string error;
-  ASSERT_TRUE(SaveSettings(path_, {1280, 960, true}, error)) << error;
+  ASSERT_TRUE(SaveSettings(path_, Left(1280, 960, true), error)) << error;
   EXPECT_TRUE(fs::is_symlink(path_));
   struct stat st {};
   ASSERT_EQ(stat(kept.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
-  WindowSettings read;
-  std::string problem;
-  LoadSettings(path_, read, problem);
-  EXPECT_EQ(read, (WindowSettings{1280, 960, true})) << problem;
+  EXPECT_EQ(ReadAll(kept), "lang=en\nfullscreen=1\nwidth=1280\nheight=960\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_ + "/dotfiles"), fs::directory_iterator()), 1);
 
   chmod(kept.c_str(), 0444);
-  EXPECT_FALSE(SaveSettings(path_, {640, 480, false}, error));
+  EXPECT_FALSE(SaveSettings(path_, Left(640, 480, false), error));
   EXPECT_TRUE(error.ends_with("dotfiles/settings.ini is read-only, so it is left as it is")) << error;
-  LoadSettings(path_, read, problem);
-  EXPECT_EQ(read, (WindowSettings{1280, 960, true}));
+  EXPECT_EQ(ReadAll(kept), "lang=en\nfullscreen=1\nwidth=1280\nheight=960\n");
   EXPECT_TRUE(fs::is_symlink(path_));
 }
 
-TEST_F(SettingsTest, BadFileIsReplacedWholeByTheNextSave) {
-  Write("width=1280\nheight=960\nnonsense\n");
+// A save writes the window's three lines where they stand, or after the part before the first section,
+// and keeps every other line as the player wrote it, the lines it cannot read included.
+struct SaveCase {
+  const char* name;
+  const char* before;
+  WindowSettings saved;
+  const char* after;
+};
+
+const SaveCase kSaves[] = {
+    {"NoFileGetsAComment", nullptr, Left(1280, 960, true),
+     "# Yokero's settings. The game keeps width, height and fullscreen as the window was left;\n"
+     "# the other lines are yours (lang=ja|en, outline=0|1, volume=0..100, a [keys] section: yokero "
+     "--help).\n"
+     "width=1280\nheight=960\nfullscreen=1\n"},
+    {"EachInItsPlace", "# mine\nlang=en\nheight = 480\nvolume=20\nwidth=640\nfullscreen=0\n",
+     Left(1300, 1000, true), "# mine\nlang=en\nheight=1000\nvolume=20\nwidth=1300\nfullscreen=1\n"},
+    {"MissingOnesBeforeTheFirstSection", "lang=en\n\n[keys]\njump = Z\n", Left(1280, 960, false),
+     "lang=en\nwidth=1280\nheight=960\nfullscreen=0\n\n[keys]\njump = Z\n"},
+    {"OnlyTheFirstOfEachStays", "fullscreen=1\nfullscreen=1\nnonsense\nvolume=999\n", Left(0, 0, false),
+     "fullscreen=0\nnonsense\nvolume=999\n"},
+    {"AnUnknownSizeDropsTheSize", "width=1280\nheight=960\noutline=1\n", Left(0, 0, true),
+     "outline=1\nfullscreen=1\n"},
+    {"NoFinalNewline", "lang=ja", Left(0, 0, false), "lang=ja\nfullscreen=0\n"},
+    {"KeysAreNotTheWindows", "[keys]\nwidth=800\n", Left(1280, 960, false),
+     "width=1280\nheight=960\nfullscreen=0\n[keys]\nwidth=800\n"},
+    {"CommentsOnlyAbove", "# my settings\n", Left(0, 0, true), "# my settings\nfullscreen=1\n"},
+};
+
+class SettingsSaveTest : public SettingsTest, public testing::WithParamInterface<SaveCase> {};
+
+TEST_P(SettingsSaveTest, KeepsEveryLineItDoesNotOwn) {
+  const SaveCase& c = GetParam();
+  if (c.before) Write(c.before);
   std::string error;
-  ASSERT_TRUE(SaveSettings(path_, {1280, 960, true}, error)) << error;
-  WindowSettings read;
-  std::string problem;
-  LoadSettings(path_, read, problem);
-  EXPECT_EQ(problem, "");
-  EXPECT_EQ(read, (WindowSettings{1280, 960, true}));
+  ASSERT_TRUE(SaveSettings(path_, c.saved, error)) << error;
+  EXPECT_EQ(ReadAll(path_), c.after);
 }
+
+INSTANTIATE_TEST_SUITE_P(Saves, SettingsSaveTest, testing::ValuesIn(kSaves),
+                         [](const testing::TestParamInfo<SaveCase>& info) { return info.param.name; });
 
 TEST_F(SettingsTest, AFolderThatCannotBeWrittenSaysSo) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes in any folder";
@@ -186,13 +277,22 @@ TEST_F(SettingsTest, AFolderThatCannotBeWrittenSaysSo) {
   const std::string folder = fs::path(path_).parent_path();
   ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
   std::string error;
-  EXPECT_FALSE(SaveSettings(path_, {1280, 960, true}, error));
+  EXPECT_FALSE(SaveSettings(path_, Left(1280, 960, true), error));
   EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
   chmod(folder.c_str(), 0700);
   WindowSettings read;
-  std::string problem;
-  LoadSettings(path_, read, problem);
+  std::vector<std::string> problems;
+  LoadSettings(path_, read, problems);
   EXPECT_EQ(read, WindowSettings{});  // the old file stands, whole
+}
+
+TEST_F(SettingsTest, AFileTooLongToReadIsLeftAsItIs) {
+  const std::string players = "# " + std::string(5000, 'x') + "\nlang=en\n";
+  Write(players);
+  std::string error;
+  EXPECT_FALSE(SaveSettings(path_, Left(1280, 960, true), error));
+  EXPECT_EQ(error, path_ + ": it is longer than a settings file can be");
+  EXPECT_EQ(ReadAll(path_), players);
 }
 
 TEST_F(SettingsTest, AFileInPlaceOfTheFolderSaysSo) {
@@ -200,7 +300,7 @@ TEST_F(SettingsTest, AFileInPlaceOfTheFolderSaysSo) {
   fs::create_directories(folder_ + "/config");
   std::ofstream(folder_ + "/config/yokero") << "not a folder";
   std::string error;
-  EXPECT_FALSE(SaveSettings(path_, {1280, 960, false}, error));
+  EXPECT_FALSE(SaveSettings(path_, Left(1280, 960, false), error));
   EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
 }
 

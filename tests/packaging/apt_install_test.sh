@@ -45,7 +45,7 @@ for file in /usr/share/applications/org.example.yokero.desktop /usr/share/icons/
 done
 
 start_xvfb
-start_program "$E2E_TMP/out" "$E2E_TMP/err" yokero
+start_program "$E2E_TMP/out" "$E2E_TMP/err" yokero --lang ja
 pid=$E2E_PID
 wid=$(wait_window "$pid") || fail "the game said: $(cat "$E2E_TMP/err")"
 expect_title "$wid"

@@ -49,7 +49,7 @@ case $case in
     mkdir -p "$moved" "$E2E_TMP/some folder"
     mv "$installed"/* "$moved/"
     cd "$E2E_TMP/some folder"
-    start_game "$moved/bin/yokero"
+    start_game "$moved/bin/yokero" --lang ja
     expect_eq "$(readlink "/proc/$pid/exe")" "$moved/libexec/yokero/yokero" "the program in the launcher's process"
     expect_eq "$(readlink "/proc/$pid/cwd")" "$moved/share/yokero" "the game's working directory"
     # The desktop matches the window to its menu entry by the window's class.
@@ -70,7 +70,7 @@ case $case in
     expect_eq "$("$installed/bin/yokero" --version)" "yokero 1.1.0" "--version through the launcher"
     "$installed/bin/yokero" --scale 9 2>"$E2E_TMP/err" && fail "--scale 9 was taken"
     grep -q '^usage: yokero' "$E2E_TMP/err" || fail "no usage for a bad option: $(cat "$E2E_TMP/err")"
-    start_game "$installed/bin/yokero" --assets "../own assets"
+    start_game "$installed/bin/yokero" --assets "../own assets" --lang ja
     expect_eq "$(readlink "/proc/$pid/cwd")" "$E2E_TMP/own assets" "the game's working directory"
     expect_title "$wid"
     close_window "$wid"
@@ -83,7 +83,7 @@ case $case in
     mkdir -p "$E2E_TMP/on path"
     ln -s "$installed/bin/yokero" "$E2E_TMP/on path/yokero"
     cd "$E2E_TMP"
-    PATH="$E2E_TMP/on path:$PATH" start_game yokero
+    PATH="$E2E_TMP/on path:$PATH" start_game yokero --lang ja
     expect_title "$wid"
     send_key Escape
     wait_exit "$pid"

@@ -122,7 +122,7 @@ TEST(OutputFilesOnAFullDisk, ARecordingEndsWithItsLastWholeLine) {
   const std::string path = fixtures::TempDir() + "/r.script";
   replay::OutputFile file = OpenStarted(path);
   replay::ScriptWriter writer(file);
-  ASSERT_TRUE(writer.WriteHeader("yokero 1.1.0", 0));
+  ASSERT_TRUE(writer.WriteHeader("yokero 1.1.0", 0, {}));
   // The limit holds for stderr's capture too: its one line stays under it.
   testing::internal::CaptureStderr();
   {

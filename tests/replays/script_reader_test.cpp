@@ -23,6 +23,7 @@ struct GoodCase {
   const char* text;
   int64_t epoch;
   std::vector<Step> steps;
+  kit::LabelStyle labels = {};
 };
 
 void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.name; }
@@ -35,6 +36,7 @@ TEST_P(GoodScriptTest, GivesTheSteps) {
   std::string error;
   ASSERT_TRUE(replay::ReadScript(c.text, &input, &error)) << error;
   EXPECT_EQ(input.epoch, c.epoch);
+  EXPECT_EQ(input.labels, c.labels);
   ASSERT_EQ(input.steps.size(), c.steps.size());
   for (size_t i = 0; i < c.steps.size(); ++i) {
     SCOPED_TRACE(i);
@@ -86,7 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "inactive 2000\n1 -",
                  kDefault,
                  {{Kind::Inactive, 0, {}, 2000}, {Kind::Keys, 1, {}, -1}}},
-        GoodCase{"LeadingZeros", "007 -", kDefault, {{Kind::Keys, 7, {}, -1}}}),
+        GoodCase{"LeadingZeros", "007 -", kDefault, {{Kind::Keys, 7, {}, -1}}},
+        GoodCase{"LabelsAfterTheEpoch",
+                 "epoch 5\nlang en\noutline\n1 -",
+                 5,
+                 {{Kind::Keys, 1, {}, -1}},
+                 {kit::Language::kEnglish, true}},
+        GoodCase{"OutlineBeforeLang", "outline\nlang ja", kDefault, {}, {kit::Language::kJapanese, true}}),
     [](const testing::TestParamInfo<GoodCase>& info) { return std::string(info.param.name); });
 
 struct BadCase {
@@ -162,6 +170,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"EpochTwice", "epoch 5\nepoch 6", "line 2: epoch must come before every other instruction"},
         BadCase{"EpochNegative", "epoch -1",
                 "line 1: epoch needs a calendar second from 0 to 2^53, not \"-1\""},
+        BadCase{"LangLate", "1 -\nlang en",
+                "line 2: lang must come before the frames, inactive and close lines"},
+        BadCase{"LangTwice", "lang en\nlang ja", "line 2: lang given twice"},
+        BadCase{"LangUnknown", "lang fr", "line 1: lang takes ja or en, not \"fr\""},
+        BadCase{"OutlineLate", "close\noutline",
+                "line 2: outline must come before the frames, inactive and close lines"},
+        BadCase{"OutlineWithAWord", "outline on", "line 1: outline takes nothing, not \"on\""},
+        BadCase{"EpochAfterLang", "lang en\nepoch 5",
+                "line 2: epoch must come before every other instruction"},
         BadCase{"NulByte", std::string("1 up\0", 5), "line 1: a NUL byte in the line"},
         // What a line holds is quoted safe to print: a terminal obeys none of it, and a word stays short.
         BadCase{"TerminalControls", "\x1b[2K\r\x1b[32mOK",

@@ -18,7 +18,24 @@ const pageErrors = [];
 
 const served = servedPage({ sim });
 
-const open = (options = {}) => openPage(served.browser, pageAddress(served.server), { errors: pageErrors, ...options });
+// Opens the page; `more` is added to its address (`&lang=ja`).
+const open = (options = {}, more = '') =>
+  openPage(served.browser, pageAddress(served.server) + more, { errors: pageErrors, ...options });
+
+// Listens to what the player hears: window.soundLevel() is the loudest sample of the last 2048.
+function listen(shown) {
+  return shown.evaluate(() => {
+    const output = window.yokero.soundOutput;
+    const analyser = output.context.createAnalyser();
+    analyser.fftSize = 2048;
+    output.connect(analyser);
+    window.soundLevel = () => {
+      const samples = new Float32Array(analyser.fftSize);
+      analyser.getFloatTimeDomainData(samples);
+      return samples.reduce((loudest, v) => Math.max(loudest, Math.abs(v)), 0);
+    };
+  });
+}
 
 test('the game ticks 60 times a second', async (t) => {
   // Five seconds of the title, counted beside the browser's own animation frames. A machine too busy to
@@ -60,7 +77,8 @@ test('the game ticks 60 times a second', async (t) => {
 });
 
 test('the title frame equals the one yokero-sim draws, pixel for pixel', async () => {
-  page = await open();
+  // yokero-sim draws a script without a lang line in Japanese: the page is asked for it.
+  page = await open({}, '&lang=ja');
   // The frame yokero-sim presents third: the Screen cycle's test shows the start-up frame, the Title
   // loop's test a cleared one, and the next one the first title frame, which every later one repeats.
   const expected = PNG.sync.read(readFileSync(sim.run('title', '3 -\n').frames[2]));
@@ -80,18 +98,7 @@ test('the sound waits for the first key, then the audio context runs', async () 
 });
 
 test('another tab in front holds the game, silences it and says so until the page is back', async () => {
-  // Listens to what the player hears: the loudest sample of the last 2048.
-  await page.evaluate(() => {
-    const output = window.yokero.soundOutput;
-    const analyser = output.context.createAnalyser();
-    analyser.fftSize = 2048;
-    output.connect(analyser);
-    window.soundLevel = () => {
-      const samples = new Float32Array(analyser.fftSize);
-      analyser.getFloatTimeDomainData(samples);
-      return samples.reduce((loudest, v) => Math.max(loudest, Math.abs(v)), 0);
-    };
-  });
+  await listen(page);
   await waitFor(page, () => window.soundLevel() > 0.01, 'the stage music', 30_000);
   const other = await served.browser.newPage();
   await other.bringToFront();
@@ -146,6 +153,36 @@ test('a pad starts the stage and its D-pad moves the player, as the same keys', 
   assert.match(recording, /^\d+ right$/m, 'the D-pad reads as the arrow key');
   assert.ok(furthestWalk(trace) >= 100, `the player walked right (${furthestWalk(trace)} px)`);
   await padPage.close();
+});
+
+test('P pauses the page and M silences it; its script names its language and keeps the pause', async () => {
+  // The browser's own language (headless Chromium's is English) draws the lines.
+  const shown = await open();
+  await waitForFrames(shown, 3, 'the title');
+  await shown.keyboard.press('Space');
+  await waitFor(shown, () => window.yokero.audioState === 'running', 'the audio context running');
+  await listen(shown);
+  await waitFor(shown, () => window.soundLevel() > 0.01, 'the stage music', 30_000);
+  await shown.keyboard.press('KeyP');
+  await sleep(500);
+  const held = await shown.evaluate(() => window.yokero.frames);
+  await sleep(1000);
+  assert.equal(await shown.evaluate(() => window.yokero.frames), held, 'frames went on while paused');
+  assert.equal(await shown.evaluate(() => window.soundLevel()), 0, 'sound went on while paused');
+  assert.equal(await shown.evaluate(() => document.getElementById('paused').textContent),
+    'Paused: press P to play on', 'the pause shown');
+  assert.equal(await shown.evaluate(() => document.getElementById('paused').hidden), false, 'the pause hidden');
+  await shown.keyboard.press('KeyP');
+  await waitFor(shown, (before) => window.yokero.frames > before + 30, 'frames again', 20_000, held);
+  await shown.keyboard.press('KeyM');
+  await sleep(500);
+  assert.equal(await shown.evaluate(() => window.soundLevel()), 0, 'sound after M');
+  await shown.keyboard.press('KeyM');
+  await waitFor(shown, () => window.soundLevel() > 0.01, 'the music after M again');
+  const { recording } = await endAndReplay(sim, shown, 'pause');
+  assert.match(recording, /^epoch \d+\nlang en$/m, 'the recording names its language after its epoch');
+  assert.match(recording, /^inactive \d+$/m, 'the pause is an inactive spell of the recording');
+  await shown.close();
 });
 
 test('the page raised no script error', () => {

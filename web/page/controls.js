@@ -36,11 +36,13 @@
   });
 
   // The kit holds the game while the page is hidden or has lost the focus (another window, a click
-  // outside a frame the page is shown in): the page says so, and a click brings the focus back.
+  // outside a frame the page is shown in): the page says so, and a click brings the focus back. A game
+  // the player paused (`held` 2) plays on with P.
   page.held = false;
   page.showHeld = function (held) {
-    page.held = held;
+    page.held = !!held;
     paused.hidden = !held;
+    paused.textContent = held === 2 ? 'Paused: press P to play on' : 'Paused: click or press a key';
   };
   paused.addEventListener('click', () => window.focus());
 

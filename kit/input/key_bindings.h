@@ -1,0 +1,44 @@
+// Keys the player adds to the game's actions, in the [keys] section of the settings:
+//
+//   [keys]
+//   jump = Z
+//   left = A, Keypad 4
+//
+// A bound key plays its action's key in the Key snapshot (and not its own), so the game, the recording
+// and the trace see the game's keys only. Keys are named as SDL names them (SDL_GetScancodeName, any
+// case). The game's own keys keep their actions, so none of them can be bound, and nor can the window's
+// own keys (P, M, F11, F12).
+#pragma once
+
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kit {
+
+// An action a key can be added to: its name in [keys], and the game's key it plays.
+struct KeyAction {
+  std::string_view name;
+  int directInput;
+};
+// up down left right jump super beam title quit.
+std::span<const KeyAction> KeyActions();
+
+class KeyBindings {
+ public:
+  // Binds each key of `keys` (names separated by commas) to `action`. Empty when all were bound; else
+  // one phrase naming the first that was not (an unknown action binds none; a bad key in a list leaves
+  // the others bound).
+  std::string Bind(std::string_view action, std::string_view keys);
+
+  // The DirectInput code the key with this SDL scancode plays, or 0 when it is not bound.
+  int CodeOf(int sdlScancode) const;
+  bool Empty() const { return codes_.empty(); }
+  bool operator==(const KeyBindings&) const = default;
+
+ private:
+  std::map<int, int> codes_;  // SDL scancode -> DirectInput code
+};
+
+}  // namespace kit

@@ -1,12 +1,11 @@
-// yokero in a browser: the same game as the desktop's, on the page. The dice count from the second the
-// page opened, or from the page's `?epoch=` (tests give one, so that a run does not depend on when it
-// happens). The lines are drawn in the browser's language (Japanese when its first language is ja...,
-// English otherwise), or as the page's `?lang=ja` or `?lang=en` asks. Each line of the game goes to the
-// page as a line of yokero-sim's script, through Module.onScriptLine, the epoch and the language first,
-// and into the page's recording, /recording.script, written as the
-// desktop's `--record` writes it. Given a recording to watch (Module.watchScript: the page's link or a
-// file), the page plays it as `yokero --replay` does, in the recording's language. When the game ends the page hears of it, with the
-// game's exit code.
+// yokero in a browser: the same game as the desktop's, on the page. The dice count from the second the page
+// opened, or from the page's `?epoch=` (tests give one, so that a run does not depend on when it happens).
+// The lines are drawn in the browser's language (Japanese when its first language is ja..., English
+// otherwise), or as the page's `?lang=ja` or `?lang=en` asks. Each line of the game goes to the page as a
+// line of yokero-sim's script, through Module.onScriptLine, the epoch and the language first, and into the
+// page's recording, /recording.script, written as the desktop's `--record` writes it. Given a recording to
+// watch (Module.watchScript: the page's link or a file), the page plays it as `yokero --replay` does, in
+// the recording's language. When the game ends the page hears of it, with the game's exit code.
 #include <emscripten.h>
 
 #include <algorithm>

@@ -19,6 +19,7 @@
 #include "cli/programs.h"
 #include "cli/script_file.h"
 #include "cli/trace_file.h"
+#include "kit/assets/picture.h"
 #include "kit/headless/headless.h"
 #include "kit/kit.h"
 #include "kit/warn.h"
@@ -62,7 +63,7 @@ class FrameFiles {
     std::optional<replay::OutputFile> file = outputs_.OpenMore("the frame", folder_ + name, error);
     if (file) {
       std::vector<uint8_t> png;
-      if (file->Start() && replay::EncodePng(pixels, 640, 480, png) && file->Write(png.data(), png.size()) &&
+      if (file->Start() && kit::EncodePng(pixels, 640, 480, png) && file->Write(png.data(), png.size()) &&
           file->Close()) {
         return;
       }

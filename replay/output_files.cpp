@@ -1,7 +1,5 @@
 #include "replay/output_files.h"
 
-#include <png.h>
-
 #include <algorithm>
 
 #include "kit/clock/script_line.h"
@@ -29,20 +27,6 @@ void Put16(std::vector<uint8_t>& out, uint16_t v) {
 void Put(std::vector<uint8_t>& out, const char* text) { out.insert(out.end(), text, text + 4); }
 
 }  // namespace
-
-bool EncodePng(const uint32_t* argb, int width, int height, std::vector<uint8_t>& png) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB in little-endian memory order
-  png_alloc_size_t size = 0;
-  if (!png_image_write_get_memory_size(image, size, 0, argb, width * 4, nullptr)) return false;
-  png.resize(size);
-  if (!png_image_write_to_memory(&image, png.data(), &size, 0, argb, width * 4, nullptr)) return false;
-  png.resize(size);
-  return true;
-}
 
 bool WavWriter::Start() {
   std::vector<uint8_t> header;

@@ -1,4 +1,5 @@
-// What yokero-sim writes besides the trace: the presented frames as PNG and the run's sound as WAV.
+// What yokero-sim writes besides the trace and the frames (PNG, by the kit's EncodePng): the run's
+// sound as WAV.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +12,6 @@ namespace replay {
 
 // A WAV file counts its data in 32 bits: at 44.1 kHz stereo 16-bit that is about 6 h 45 min of sound.
 constexpr int64_t kMaxWavSampleFrames = (int64_t{0xFFFFFFFF} - 36) / 4;
-
-// A frame of `width` x `height` 0xAARRGGBB pixels as the bytes of a PNG file. False when it cannot be made.
-bool EncodePng(const uint32_t* argb, int width, int height, std::vector<uint8_t>& png);
 
 // The headless run's sound (interleaved stereo int16 at 44.1 kHz) streamed into a WAV file as it is mixed,
 // so memory stays flat however long the run. The header goes out first with its sizes unknown

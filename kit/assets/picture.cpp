@@ -153,4 +153,23 @@ std::optional<Image> DecodePngFile(const std::string& path, std::string* why, Pi
   return DecodePngMemory(bytes->data(), bytes->size(), why, budget);
 }
 
+bool EncodePng(const uint32_t* argb, int width, int height, std::vector<uint8_t>& png, std::string* why) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB in little-endian memory order
+  png_alloc_size_t size = 0;
+  if (png_image_write_get_memory_size(image, size, 0, argb, width * 4, nullptr)) {
+    png.resize(size);
+    if (png_image_write_to_memory(&image, png.data(), &size, 0, argb, width * 4, nullptr)) {
+      png.resize(size);
+      return true;
+    }
+  }
+  if (why) *why = image.message;
+  png.clear();
+  return false;
+}
+
 }  // namespace kit

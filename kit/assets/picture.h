@@ -1,4 +1,5 @@
-// PNG pictures, decoded with libpng's sequential reader into straight-alpha 0xAARRGGBB pixels.
+// PNG pictures, decoded with libpng's sequential reader into straight-alpha 0xAARRGGBB pixels, and a frame
+// of such pixels encoded as a PNG file (yokero-sim's frames, the window's screenshots).
 #pragma once
 
 #include <cstdint>
@@ -45,5 +46,10 @@ std::optional<Image> DecodePngFile(const std::string& path, std::string* why,
                                    PictureBudget* budget = nullptr);
 std::optional<Image> DecodePngMemory(const uint8_t* data, size_t size, std::string* why,
                                      PictureBudget* budget = nullptr);
+
+// A frame of `width` x `height` 0xAARRGGBB pixels as the bytes of a PNG file. False when it cannot be made,
+// with libpng's reason in `why` when one is asked for.
+bool EncodePng(const uint32_t* argb, int width, int height, std::vector<uint8_t>& png,
+               std::string* why = nullptr);
 
 }  // namespace kit

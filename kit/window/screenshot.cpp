@@ -1,7 +1,6 @@
 #include "kit/window/screenshot.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "kit/assets/picture.h"
 #include "kit/window/make_folders.h"
 
 namespace kit {
@@ -60,19 +60,10 @@ std::string SaveScreenshot(const std::string& folder, const uint32_t* argb, int 
     return "";
   }
   if (!MakeFolders(folder, 0755, error)) return "";
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB in little-endian memory order
-  png_alloc_size_t size = 0;
   std::vector<uint8_t> png;
-  if (png_image_write_to_memory(&image, nullptr, &size, 0, argb, width * 4, nullptr)) {
-    png.resize(size);
-    if (!png_image_write_to_memory(&image, png.data(), &size, 0, argb, width * 4, nullptr)) png.clear();
-  }
-  if (png.empty()) {
-    error = std::string("cannot make the picture: ") + image.message;
+  std::string why;
+  if (!EncodePng(argb, width, height, png, &why)) {
+    error = "cannot make the picture: " + why;
     return "";
   }
   const auto seconds = static_cast<std::time_t>(when);

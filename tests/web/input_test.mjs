@@ -15,11 +15,14 @@ const served = servedPage({ sim });
 
 const open = (options = {}) => openPage(served.browser, pageAddress(served.server), { errors, ...options });
 
-// A key as the browser dispatches it, from the focused page; true when nothing cancelled its default
-// action (the browser then acts on it: reloads, zooms, moves the focus ...).
+// A key pressed and let go as the browser dispatches it, from the focused page; true when nothing
+// cancelled the press's default action (the browser then acts on it: reloads, zooms, moves the focus ...).
 function dispatchKey(page, key) {
-  return page.evaluate((k) => document.body.dispatchEvent(new KeyboardEvent('keydown',
-    { bubbles: true, cancelable: true, ...k })), key);
+  return page.evaluate((k) => {
+    const taken = document.body.dispatchEvent(new KeyboardEvent('keydown', { bubbles: true, cancelable: true, ...k }));
+    document.body.dispatchEvent(new KeyboardEvent('keyup', { bubbles: true, cancelable: true, ...k }));
+    return taken;
+  }, key);
 }
 
 // Browser keys and shortcuts, which the game must leave to the browser.
@@ -40,10 +43,10 @@ const browserKeys = [
   { code: 'ArrowLeft', key: 'ArrowLeft', altKey: true },
   { code: 'Enter', key: 'Enter' },
 ];
-// The game's keys, which it takes: the browser must not scroll or act on them. Escape ends the game, so
-// it comes last.
-const gameKeys = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'KeyS', 'KeyK', 'KeyR', 'KeyP', 'KeyM', 'Space',
-  'Escape']
+// The game's keys, which it takes: the browser must not scroll or act on them. P pauses and P again plays
+// on, and M twice leaves the sound as it was. Escape ends the game, so it comes last.
+const gameKeys = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'KeyS', 'KeyK', 'KeyR', 'KeyP', 'KeyP', 'KeyM',
+  'KeyM', 'Space', 'Escape']
   .map((code) => ({ code, key: code === 'Space' ? ' ' : code.replace(/^Key/, '').toLowerCase() }));
 
 test('browser keys reach the browser, game keys the game', async () => {

@@ -66,14 +66,18 @@ case ${1:?case} in
     wait_screen gameover_shown 60 "the Game-over screen did not show"
     send_key r
     wait_screen title_shown 20 "the Title screen did not come back after R"
-    # The second game: a jump, the Beam, and the Super form, which can only start once the Beam is over:
-    # S is held until then. Then a defeat, and the close box during its sound.
+    # The second game: a jump, the Super form, then the Beam, then a defeat, and the close box during its
+    # sound. S goes down before K, so the form starts first (the Beam cannot start while it lasts) and K,
+    # held, starts the Beam in the very tick the form ends: the player is shielded without a gap until the
+    # Beam is over. The other order leaves one tick between the Beam's end and the form's start in which
+    # the Wanderer, wherever the player's timing brought it, may already touch the player.
     start_play
     send_key space
-    send_key k
     xdotool keydown s || fail "could not hold S"
+    xdotool keydown k || fail "could not hold K"
     walk_into_danger
     wait_frozen 60 "no second defeat came"
+    xdotool keyup s k Right Down
     close_window "$wid"
     wait_exit "$pid" 20
     expect_eq "$E2E_CODE" 0 "exit code"

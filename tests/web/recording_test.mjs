@@ -78,16 +78,34 @@ test('Save recording downloads the game as yokero-YYYYMMDD-HHMMSS.script; Copy l
   await page.close();
 });
 
-test('a .script file given to the page is watched', async () => {
-  const page = await openPage(served.browser, pageAddress(served.server), { errors });
-  await waitForFrames(page, 3, 'the title');
-  const picker = await page.$('#file');
-  await Promise.all([page.waitForNavigation(), picker.uploadFile(join(root, 'tests', 'replays', 'missile.script'))]);
-  await waitForFrames(page, 1, 'the first frame');
-  assert.equal(await page.evaluate(() => window.yokero.watching), true);
-  await assertWatchedLike(page, golden('missile'), 'file');
-  await page.close();
-});
+// The two ways to give the page a .script file: its file picker, and a drop on the page.
+const givings = [
+  {
+    name: 'the file picker',
+    give: async (page, path) => (await page.$('#file')).uploadFile(path),
+  },
+  {
+    name: 'dropped on the page',
+    give: (page, path) => page.evaluate((name, text) => {
+      const data = new DataTransfer();
+      data.items.add(new File([text], name, { type: 'text/plain' }));
+      document.body.dispatchEvent(new DragEvent('drop', { bubbles: true, cancelable: true, dataTransfer: data }));
+    }, 'missile.script', readFileSync(path, 'utf8')),
+  },
+];
+
+for (const giving of givings) {
+  test(`a .script file given to the page is watched: ${giving.name}`, async () => {
+    const page = await openPage(served.browser, pageAddress(served.server), { errors });
+    await waitForFrames(page, 3, 'the title');
+    const path = join(root, 'tests', 'replays', 'missile.script');
+    await Promise.all([page.waitForNavigation(), giving.give(page, path)]);
+    await waitForFrames(page, 1, 'the first frame');
+    assert.equal(await page.evaluate(() => window.yokero.watching), true);
+    await assertWatchedLike(page, golden('missile'), 'file');
+    await page.close();
+  });
+}
 
 // Links that cannot be watched: the page says why and plays a game of its own.
 const badLinks = [

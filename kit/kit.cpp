@@ -123,9 +123,8 @@ std::optional<uint32_t> EdgeFor(uint32_t colour) {
 
 void FillBackground() {
   auto& k = K();
-  SDL_FillRect(k.frame, nullptr,
-               SDL_MapRGB(k.frame->format, static_cast<Uint8>(k.background >> 16),
-                          static_cast<Uint8>(k.background >> 8), static_cast<Uint8>(k.background)));
+  FillFrame(k.frame, SDL_MapRGB(k.frame->format, static_cast<Uint8>(k.background >> 16),
+                                static_cast<Uint8>(k.background >> 8), static_cast<Uint8>(k.background)));
 }
 
 }  // namespace

@@ -45,4 +45,23 @@ void BlitPicture(const SDL_Surface* picture, SDL_Surface* frame, int x, int y, b
   }
 }
 
+void FillFrame(SDL_Surface* frame, uint32_t pixel) {
+  if (frame->w <= 0 || frame->h <= 0) return;
+  auto* base = static_cast<uint8_t*>(frame->pixels);
+  std::fill_n(reinterpret_cast<uint32_t*>(base), frame->w, pixel);
+  const size_t row = static_cast<size_t>(frame->w) * 4;
+  const size_t pitch = static_cast<size_t>(frame->pitch);
+  if (pitch != row) {
+    for (int y = 1; y < frame->h; ++y) std::memcpy(base + y * pitch, base, row);
+    return;
+  }
+  // Rows without a gap between them: what is filled is copied after itself, doubling each time.
+  const size_t total = row * static_cast<size_t>(frame->h);
+  for (size_t done = row; done < total;) {
+    const size_t piece = std::min(done, total - done);
+    std::memcpy(base + done, base, piece);
+    done += piece;
+  }
+}
+
 }  // namespace kit

@@ -72,4 +72,30 @@ TEST(KitBlit, ClipsAtEveryEdgeAndCopiesWithoutBlending) {
   SDL_FreeSurface(picture);
 }
 
+// The frame filled with one colour, as SDL_FillRect fills it: the whole frame of several sizes (one
+// row, one column, rows that a doubling copy does not fill evenly), and a frame whose rows have a gap
+// after them, which stays as it was.
+TEST(KitBlit, FillsEveryPixelOfTheFrameAndNothingBeyond) {
+  struct Case {
+    int w, h, pitch;  // pitch 0: rows without a gap
+  } cases[] = {{640, 480, 0}, {1, 1, 0}, {5, 1, 0}, {1, 7, 0}, {3, 5, 0}, {3, 5, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << ", pitch " << c.pitch);
+    const int pitch = c.pitch > 0 ? c.pitch : c.w * 4;
+    std::vector<uint32_t> bySdlPixels(static_cast<size_t>(pitch / 4 * c.h), 0x12345678u);
+    std::vector<uint32_t> byKitPixels = bySdlPixels;
+    SDL_Surface* bySdl =
+        SDL_CreateRGBSurfaceWithFormatFrom(bySdlPixels.data(), c.w, c.h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* byKit =
+        SDL_CreateRGBSurfaceWithFormatFrom(byKitPixels.data(), c.w, c.h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(bySdl, nullptr, 0xFF00C080u);
+    kit::FillFrame(byKit, 0xFF00C080u);
+    EXPECT_EQ(byKitPixels, bySdlPixels);
+    EXPECT_EQ(byKitPixels.front(), 0xFF00C080u);
+    EXPECT_EQ(byKitPixels.back(), c.pitch > 0 ? 0x12345678u : 0xFF00C080u);
+    SDL_FreeSurface(bySdl);
+    SDL_FreeSurface(byKit);
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "kit/assets/asset_file.h"
 
@@ -102,14 +103,16 @@ bool RunLibpng(PngJob* job) {
   return true;
 }
 
+// Left unfilled: libpng writes every byte of every row, and filling first costs as much again (in the
+// browser, a tenth of a second over the game's pictures at start-up).
 uint8_t* AllocateInto(void* owner, png_uint_32 width, png_uint_32 height) {
-  auto* bytes = static_cast<std::vector<uint8_t>*>(owner);
+  auto* bytes = static_cast<std::unique_ptr<uint8_t[]>*>(owner);
   try {
-    bytes->assign(static_cast<size_t>(width) * height * 4, 0);
+    bytes->reset(new uint8_t[static_cast<size_t>(width) * height * 4]);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
-  return bytes->data();
+  return bytes->get();
 }
 
 }  // namespace
@@ -121,7 +124,7 @@ std::optional<Image> DecodePngMemory(const uint8_t* data, size_t size, std::stri
     if (why) *why = size == 0 ? "the file is empty" : "not a PNG file";
     return std::nullopt;
   }
-  std::vector<uint8_t> rgba;
+  std::unique_ptr<uint8_t[]> rgba;
   PngJob job{};
   job.data = data;
   job.size = size;
@@ -136,13 +139,14 @@ std::optional<Image> DecodePngMemory(const uint8_t* data, size_t size, std::stri
   Image image;
   image.width = static_cast<int>(job.width);
   image.height = static_cast<int>(job.height);
-  image.argb.resize(static_cast<size_t>(image.width) * image.height);
-  for (size_t i = 0; i < image.argb.size(); ++i) {
+  const size_t pixels = static_cast<size_t>(image.width) * image.height;
+  image.argb.reserve(pixels);
+  for (size_t i = 0; i < pixels; ++i) {
     const uint8_t* p = &rgba[i * 4];
     uint32_t alpha = p[3];
     // Without an alpha channel, pure black is the transparent colour.
     if (!job.sourceHasAlpha && p[0] == 0 && p[1] == 0 && p[2] == 0) alpha = 0;
-    image.argb[i] = (alpha << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    image.argb.push_back((alpha << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]);
   }
   return image;
 }

@@ -212,7 +212,7 @@ stage_callbacks() {
   : >"$work/callback_runs"
   for i in 1 2 3; do
     rm -f "$work/callbacks"
-    E2E_YOKERO="$work/timed_yokero" E2E_SEND_CLOSE="$work/send_close" E2E_ASSETS="$assets" \
+    E2E_YOKERO="$work/timed_yokero" E2E_SIM="$sim" E2E_SEND_CLOSE="$work/send_close" E2E_ASSETS="$assets" \
       E2E_REPLAYS="$root/tests/replays" bash "$root/tests/e2e/game_window_test.sh" jingle_close \
       >"$work/stage.log" 2>&1 || { cat "$work/stage.log" >&2; continue; }
     cat "$work/callbacks" >>"$work/callback_runs" 2>/dev/null || true

@@ -223,9 +223,10 @@ stage_callbacks() {
   fi
   col() { cut -d' ' -f"$1" "$work/callback_runs" | median; }
   worst() { cut -d' ' -f"$1" "$work/callback_runs" | sort -g | tail -n 1; }
-  row "$row" "wall: median $(col 2), p99 $(col 3), max $(col 4) (worst $(worst 4)); its thread's CPU: median" \
-    "$(col 5), p99 $(col 6), max $(col 7) (worst $(worst 7)); $(col 1) calls a stage" "2000 (target for the max)" \
-    "-" "max < 2 ms"
+  local wall cpu
+  wall="wall: median $(col 2), p99 $(col 3), max $(col 4) (worst $(worst 4))"
+  cpu="its thread's CPU: median $(col 5), p99 $(col 6), max $(col 7) (worst $(worst 7))"
+  row "$row" "$wall; $cpu; $(col 1) calls a stage" "2000 (target for the max)" "-" "max < 2 ms"
 }
 stage_callbacks "11a. audio callback over a whole stage (µs)"
 busy=()

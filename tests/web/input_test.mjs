@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  endAndReplay, furthestWalk, openPage, pageAddress, servedPage, simulator, sleep, waitFor,
+  endAndReplay, furthestWalk, openPage, pageAddress, reloadedBy, servedPage, simulator, sleep, waitFor,
   waitForFrames,
 } from './page.mjs';
 
@@ -117,7 +117,7 @@ test('the page says when the game is held, and Play again starts afresh after th
   await page.keyboard.press('Escape');
   await waitFor(page, () => window.yokero.ended === 1, 'the end');
   assert.equal(await page.$eval('#line', (e) => e.textContent), 'The game has ended.');
-  await Promise.all([page.waitForNavigation(), page.click('#again')]);
+  await reloadedBy(page, () => page.click('#again'));
   await waitForFrames(page, 3, 'a new game');
   assert.equal(await page.evaluate(() => window.yokero.ended), null);
   await page.close();

@@ -114,6 +114,14 @@ export async function openPage(browser, address, { errors = [], viewport = null,
   return page;
 }
 
+// Does `action` and waits for the page it makes the browser load afresh. The page first puts its new
+// address in place with history.replaceState, which waitForNavigation takes for the navigation itself: it
+// could return before the reload, and the next wait then ran in the old page or in the new one before its
+// scripts. Only a document's own load fires 'load'.
+export function reloadedBy(page, action) {
+  return Promise.all([new Promise((resolve) => page.once('load', resolve)), action()]);
+}
+
 // Polls `condition` (given `args`) in the page until it holds, or fails naming `what`.
 export async function waitFor(page, condition, what, timeoutMs = 20_000, ...args) {
   try {

@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { deflateRawSync, inflateRawSync } from 'node:zlib';
 import {
-  assertSamePixels, openPage, pageAddress, readScreen, root, servedPage, simulator, sleep, testEpoch,
+  assertSamePixels, openPage, pageAddress, readScreen, reloadedBy, root, servedPage, simulator, sleep, testEpoch,
   waitFor, waitForFrames,
 } from './page.mjs';
 
@@ -44,7 +44,7 @@ test('a #watch= link of a desktop recording plays on the page to yokero-sim\'s l
   await assertWatchedLike(page, script, 'watched');
   assert.equal(await page.evaluate(() => window.yokero.recording), script, 'Save recording gives the recording');
   // Play again: a game of the player's own, without the link.
-  await Promise.all([page.waitForNavigation(), page.click('#again')]);
+  await reloadedBy(page, () => page.click('#again'));
   await waitForFrames(page, 3, 'a game of its own');
   assert.equal(await page.evaluate(() => [location.hash, window.yokero.watching].join()), ',false');
   await page.close();
@@ -99,7 +99,7 @@ for (const giving of givings) {
     const page = await openPage(served.browser, pageAddress(served.server), { errors });
     await waitForFrames(page, 3, 'the title');
     const path = join(root, 'tests', 'replays', 'missile.script');
-    await Promise.all([page.waitForNavigation(), giving.give(page, path)]);
+    await reloadedBy(page, () => giving.give(page, path));
     await waitForFrames(page, 1, 'the first frame');
     assert.equal(await page.evaluate(() => window.yokero.watching), true);
     await assertWatchedLike(page, golden('missile'), 'file');

@@ -110,9 +110,9 @@ TEST_F(FullStageTest, BeamInTick1000DestroysTheMissileForGood) {
 
 TEST_F(FullStageTest, MusicCuesByTick) {
   const SoundTable& s = run->sounds;
-  if (s.music1 < 0 || s.music2 < 0 || s.music3 < 0 || s.music4 < 0 || s.chime < 0) {
-    GTEST_SKIP() << "the stage music is not in the assets folder";
-  }
+  // The assets are part of the game: a clip that does not load is a fault to show, not a test to leave out.
+  for (int i = 0; i < kSoundCount; ++i)
+    ASSERT_GE(ClipHandle(s, i), 0) << ClipName(i) << " did not load from the assets folder";
   const std::map<int, std::vector<std::pair<int32_t, int>>> expected = {
       {1, {{s.music1, kPlayLooped}}},    {751, {{s.chime, kPlayOnce}}},     {1001, {{s.music2, kPlayLooped}}},
       {1951, {{s.chime, kPlayOnce}}},    {2301, {{s.music3, kPlayLooped}}}, {3251, {{s.chime, kPlayOnce}}},
@@ -146,11 +146,8 @@ TEST_F(FullStageTest, GoalRunsTheEndingSequenceInsideTheGoalTick) {
     const std::string op = kit::OpName(c.call.op);
     if (c.frame == goal && op != "DrawPicture" && op != "DrawLabel") ops.push_back(op);
   }
-  const bool jingle = run->sounds.clearJingle >= 0;
-  std::vector<std::string> expected = {"ClearFrame", "StopSoundClip"};
-  if (jingle) expected.push_back("PlaySoundClip");
-  expected.push_back("Sleep");
-  EXPECT_EQ(ops, expected);
+  ASSERT_GE(run->sounds.clearJingle, 0) << "the clear jingle did not load from the assets folder";
+  EXPECT_EQ(ops, (std::vector<std::string>{"ClearFrame", "StopSoundClip", "PlaySoundClip", "Sleep"}));
   const auto sleeps = run->CallsIn(goal, "Sleep");
   ASSERT_EQ(sleeps.size(), 1u);
   EXPECT_EQ(Int(sleeps[0], 0), 1000);

@@ -64,8 +64,8 @@ TEST_F(NextGameScenarioTest, MissileEntersSixtyPixelsLowerWithItsKeptPicture) {
 }
 
 TEST_F(NextGameScenarioTest, MusicLeftPlayingByTheDefeatIsNotRestartedByItsCue) {
-  if (run->sounds.music1 < 0 || run->sounds.music2 < 0)
-    GTEST_SKIP() << "the stage music is not in the assets folder";
+  ASSERT_GE(run->sounds.music1, 0) << "music1 did not load from the assets folder";
+  ASSERT_GE(run->sounds.music2, 0) << "music2 did not load from the assets folder";
   const auto played = [&](int game, int tick) {
     std::vector<int64_t> handles;
     for (const auto& call : run->CallsIn(*run->FrameOf(Screen::Play, tick, game), "PlaySoundClip")) {

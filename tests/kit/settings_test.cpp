@@ -1,8 +1,10 @@
 #include "kit/window/settings.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -30,6 +32,42 @@ WindowSettings Left(int width, int height, bool fullscreen) {
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+constexpr uid_t kNobody = 65534;  // nobody, and its group nogroup
+
+struct SaveResult {
+  bool saved;
+  std::string error;
+};
+
+// SaveSettings in a child process that has given up root for nobody: the groups first, then the group,
+// then the user, since once the user is given up the rest can no longer be. The child sends whether it
+// saved and the error through a pipe; nothing comes back when it could not become nobody or send them.
+std::optional<SaveResult> SaveAsNobody(const std::string& path, const WindowSettings& settings) {
+  int ends[2];
+  if (pipe(ends) != 0) return std::nullopt;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ends[0]);
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0 || geteuid() != kNobody)
+      _exit(1);
+    std::string error;
+    const std::string report = (SaveSettings(path, settings, error) ? "1" : "0") + error;
+    const bool sent = write(ends[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
+    _exit(sent ? 0 : 1);
+  }
+  close(ends[1]);
+  std::string report;
+  char buffer[256];
+  for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;)
+    report.append(buffer, static_cast<size_t>(n));
+  close(ends[0]);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+      report.empty())
+    return std::nullopt;
+  return SaveResult{report[0] == '1', report.substr(1)};
 }
 
 class SettingsTest : public testing::Test {
@@ -272,12 +310,25 @@ INSTANTIATE_TEST_SUITE_P(Saves, SettingsSaveTest, testing::ValuesIn(kSaves),
                          [](const testing::TestParamInfo<SaveCase>& info) { return info.param.name; });
 
 TEST_F(SettingsTest, AFolderThatCannotBeWrittenSaysSo) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes in any folder";
   Write("fullscreen=0\n");
   const std::string folder = fs::path(path_).parent_path();
   ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
   std::string error;
-  EXPECT_FALSE(SaveSettings(path_, Left(1280, 960, true), error));
+  bool saved = false;
+  if (geteuid() != 0) {
+    saved = SaveSettings(path_, Left(1280, 960, true), error);
+  } else {
+    // Root writes in any folder: the save runs as nobody instead, in a child process, with the folders
+    // handed to nobody first so that it meets them as their owner would.
+    for (const auto& entry : fs::recursive_directory_iterator(folder_))
+      ASSERT_EQ(lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
+    ASSERT_EQ(lchown(folder_.c_str(), kNobody, kNobody), 0);
+    const std::optional<SaveResult> result = SaveAsNobody(path_, Left(1280, 960, true));
+    ASSERT_TRUE(result) << "no save ran as nobody (uid and gid " << kNobody << ")";
+    saved = result->saved;
+    error = result->error;
+  }
+  EXPECT_FALSE(saved);
   EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
   chmod(folder.c_str(), 0700);
   WindowSettings read;

@@ -1,21 +1,134 @@
 #!/usr/bin/env bash
-# Checks the source, builds Yokero and runs every test through CTest, then the sanitizer and fuzz-corpus
-# runs, then the web build in a headless browser.
-set -euo pipefail
+# Yokero's test gate, in named stages (scripts/test_stages.sh). At the end, one line per step with its wall
+# time and CPU time, so that a slower stage shows in every log.
+#
+#   ./test.sh                       every stage: what CI runs
+#   ./test.sh quick                 the quick loop: the headless suites alone (unit, scenario, command line,
+#                                   replay, reliability), built and run in build-test
+#   ./test.sh STAGE...              the stages named, in the order given; each builds what it needs
+#   ./test.sh STAGE... -- ARGS...   ARGS go to ctest in the ctest and quick stages (e.g. -- -R walk)
+#   ./test.sh --help
+#
+# The stages:
+#   source   formatting and the direction of the game's includes, before anything is built
+#   build    everything in build-test: the game, yokero-sim, the tools, every test, the packaging
+#   ctest    every test of build-test: unit, scenario, command line, replay, reliability, assets, the real
+#            window under Xvfb, packaging
+#   asan     the headless suites under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan)
+#   tsan     the kit's tests and a game in a real window under ThreadSanitizer (build-tsan)
+#   fuzz     every fuzz corpus replayed, then a short mutation run from a fixed seed (build-fuzz)
+#   web      the game built for WebAssembly and played in a headless Chromium (build-web)
+#
+# The whole gate builds the asan, tsan, fuzz and web stages at the lowest priority while the ctest stage
+# runs: its cases in a real window mostly wait on real time, and at that priority the builds take only
+# what those cases leave, so they keep their margin. The steps that overlap say so in the closing table.
+set -uo pipefail
 cd "$(dirname "$0")"
 . scripts/packages.sh
-yokero_install_packages $YOKERO_BUILD_PACKAGES $YOKERO_RUN_PACKAGES $YOKERO_TEST_PACKAGES $YOKERO_WEB_PACKAGES
-# Formatting and the direction of the game's includes, before anything is built.
-bash scripts/check_source.sh
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYOKERO_TESTS=ON >/dev/null
-cmake --build build-test -j"$(nproc)"
-cd build-test
-ctest --output-on-failure -j"$(nproc)" "$@"
-cd ..
-# The unit, scenario, replay and reliability suites again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the kit and a game in a real window under ThreadSanitizer, then the fuzz
-# corpora replayed (scripts/test_hardened.sh).
-bash scripts/test_hardened.sh
-# The same game in a browser: built for WebAssembly and played in a headless Chromium, its title frame
-# checked against yokero-sim's (scripts/web.sh).
-YOKERO_SIM=$PWD/build-test/app/yokero-sim bash scripts/web.sh test
+. scripts/test_stages.sh
+
+all_stages=(source build ctest asan tsan fuzz web)
+usage() { sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; }
+
+stages=()
+ctest_args=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    -h | --help) usage; exit 0 ;;
+    --) shift; ctest_args=("$@"); break ;;
+    quick | source | build | ctest | asan | tsan | fuzz | web) stages+=("$1") ;;
+    *) echo "test.sh: no stage '$1'" >&2; usage >&2; exit 2 ;;
+  esac
+  shift
+done
+whole=0
+if [ ${#stages[@]} -eq 0 ]; then
+  stages=("${all_stages[@]}")
+  whole=1
+fi
+
+packages=($YOKERO_BUILD_PACKAGES $YOKERO_RUN_PACKAGES $YOKERO_TEST_PACKAGES)
+case " ${stages[*]} " in *" web "*) packages+=($YOKERO_WEB_PACKAGES) ;; esac
+yokero_install_packages "${packages[@]}" || exit 1
+
+logs=build-logs
+mkdir -p "$logs"
+rm -f "$logs/failed_builds"
+# Every step's output goes where the gate's does (fds 3 and 4), while its CPU time is read apart.
+exec 3>&1 4>&2
+seconds_since() { awk -v a="$(date +%s.%N)" -v b="$1" 'BEGIN { printf "%.0f", a - b }'; }
+table=$logs/steps.tsv
+: >"$table"
+gate_start=$(date +%s.%N)
+failed=0
+
+# Runs one step, STAGE STEP, and adds its line to the table: when it started (seconds into the gate), its
+# wall time, the CPU time of everything it ran, and how it ended.
+step() {
+  local stage=$1 kind=$2 note=${3:-}
+  local fn=stage_${stage}_${kind} start cpu status=ok
+  declare -F "$fn" >/dev/null || return 0
+  start=$(date +%s.%N)
+  cpu=$(
+    (
+      set -e
+      if [ "$kind" = test ]; then "$fn" "${ctest_args[@]}"; else "$fn"; fi
+    ) >&3 2>&4
+    rc=$?
+    # The builtin in this shell itself (a pipe would run it in a new one, which has no children yet).
+    times > >(awk 'NR == 2 { gsub(/[ms]/, " "); print $1 * 60 + $2 + $3 * 60 + $4 }')
+    exit $rc
+  ) || status=FAILED
+  printf '%s\t%s\t%s\t%s\t%.0f\t%s\t%s\n' "$stage" "$kind" "$(awk -v a="$start" -v b="$gate_start" \
+    'BEGIN { printf "%.0f", a - b }')" "$(seconds_since "$start")" "${cpu:-0}" "$status" "$note" >>"$table"
+  [ "$status" = ok ]
+}
+
+# A stage's build, then its tests; a failed build leaves its tests out.
+stage() {
+  if ! step "$1" build; then
+    failed=1
+    printf '%s\ttest\t-\t-\t-\tnot run\tits build failed\n' "$1" >>"$table"
+    return
+  fi
+  step "$1" test || failed=1
+}
+
+if [ $whole -eq 1 ]; then
+  stage source
+  step build build || failed=1
+  if [ $failed -eq 0 ]; then
+    # The later stages' builds, at the lowest priority, beside the ctest stage's real-time cases.
+    (
+      renice -n 19 -p $BASHPID >/dev/null
+      for s in asan tsan fuzz web; do
+        step "$s" build "beside ctest" || echo "$s" >>"$logs/failed_builds"
+      done
+    ) >"$logs/background_builds.log" 2>&1 &
+    background=$!
+    step ctest test || failed=1
+    wait "$background"
+    for s in asan tsan fuzz web; do
+      if grep -qx "$s" "$logs/failed_builds" 2>/dev/null; then
+        failed=1
+        echo "test.sh: the $s build failed; its log:" >&2
+        tail -n 40 "$logs/background_builds.log" >&2
+        printf '%s\ttest\t-\t-\t-\tnot run\tits build failed\n' "$s" >>"$table"
+      else
+        step "$s" test || failed=1
+      fi
+    done
+  fi
+else
+  for s in "${stages[@]}"; do stage "$s"; done
+fi
+
+total=$(seconds_since "$gate_start")
+echo
+echo "test.sh: the steps (seconds; 'at' is when each started, from the gate's start)"
+{
+  printf 'stage\tstep\tat\twall\tcpu\tresult\tnote\n'
+  sort -t$'\t' -k3,3n "$table"
+} | column -t -s$'\t'
+printf 'test.sh: %s in %s s of wall time\n' "$([ $failed -eq 0 ] && echo passed || echo FAILED)" "$total"
+exit $failed

@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
 . "$root/scripts/packages.sh"
 yokero_install_packages $YOKERO_BUILD_PACKAGES $YOKERO_RUN_PACKAGES $YOKERO_TEST_PACKAGES $YOKERO_BENCH_PACKAGES
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYOKERO_TESTS=OFF >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYOKERO_TESTS=OFF -DYOKERO_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 bin=$build/bench
 yokero=$build/app/yokero

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "kit/assets/picture.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
-const std::string kPictures = std::string(YOKERO_SOURCE_DIR) + "/assets/画像/";
+const std::string kPictures = test_paths::AssetsDir() + "/画像/";
 
 enum class Clear {
   kNone,    // a full-window picture: drawn over the white frame only

@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+#include "tests/support/test_paths.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -31,10 +33,10 @@ TEST(Regeneration, MakesEveryCommittedFileByteForByte) {
   char pattern[] = "/tmp/yokero-assets-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const fs::path out = pattern;
-  const std::string command = std::string("'") + YOKERO_ASSETS_TOOL + "' '" + out.string() + "'";
+  const std::string command = "'" + test_paths::AssetsTool() + "' '" + out.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
-  const fs::path source = YOKERO_SOURCE_DIR;
+  const fs::path source = test_paths::SourceDir();
   std::set<std::string> made;
   // The music's spectrograms in docs/ are made too but left out: they are computed in floating point,
   // which need not give the same bytes on every machine.

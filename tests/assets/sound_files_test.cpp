@@ -14,10 +14,11 @@
 #include "kit/sound/mixer.h"
 #include "kit/sound/sound_decode.h"
 #include "tests/assets/loudness.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
-const std::string kSounds = std::string(YOKERO_SOURCE_DIR) + "/assets/音楽/";
+const std::string kSounds = test_paths::AssetsDir() + "/音楽/";
 
 constexpr int kMinusOneDbfs = 29204;  // 32768 × 10^(-1/20)
 // How far a loop's last sample may stand from its first: no more than a quiet waveform moves between two

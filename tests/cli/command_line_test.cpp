@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "program_run.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ struct Line {
   const char* name;
   Program program;
   std::vector<std::string> args;  // SCRIPT: a good script; BROKEN: a script with a bad line 2; OUT: a folder
-                                  // for outputs
+                                  // for outputs; ASSETS: the game's data folder
   int status;
   const char* out;    // a text stdout holds ("" for nothing to check)
   const char* err;    // a text stderr holds
@@ -54,18 +55,13 @@ const Line kLines[] = {
      "cannot find the game's pictures and sounds (画像/ and 音楽/) in ",
      false},
     {"Fullscreen", kYokero, {"--fullscreen"}, 2, "", "; name their folder with --assets DIR", false},
-    {"WindowAtScale8",
-     kYokero,
-     {"--window", "--scale", "8", "--assets", YOKERO_ASSETS_DIR},
-     255,
-     "",
-     "no display"},
-    {"ScaleWithEquals", kYokero, {"--scale=3", "--assets=" YOKERO_ASSETS_DIR}, 255, "", "no display"},
+    {"WindowAtScale8", kYokero, {"--window", "--scale", "8", "--assets", "ASSETS"}, 255, "", "no display"},
+    {"ScaleWithEquals", kYokero, {"--scale=3", "--assets=ASSETS"}, 255, "", "no display"},
     {"AssetsWithoutData", kYokero, {"--assets", "OUT"}, 2, "", "holds neither 画像/ nor 音楽/", false},
-    {"AssetsFolder", kYokero, {"--assets", YOKERO_ASSETS_DIR, "--fullscreen"}, 255, "", "no display"},
+    {"AssetsFolder", kYokero, {"--assets", "ASSETS", "--fullscreen"}, 255, "", "no display"},
     {"LastAssetsFolderCounts",
      kYokero,
-     {"--assets", "/nonexistent", "--assets", YOKERO_ASSETS_DIR},
+     {"--assets", "/nonexistent", "--assets", "ASSETS"},
      255,
      "",
      "no display"},
@@ -93,7 +89,7 @@ const Line kLines[] = {
     // A recording is made before the window opens: without a display it holds its first two lines.
     {"RecordWithoutDisplay",
      kYokero,
-     {"--record", "OUT/game.script", "--assets", YOKERO_ASSETS_DIR},
+     {"--record", "OUT/game.script", "--assets", "ASSETS"},
      255,
      "",
      "no display",
@@ -103,7 +99,7 @@ const Line kLines[] = {
     // ... and names the labels' language and edge: the command line's, here over the locale's English.
     {"RecordNamesTheLabels",
      kYokero,
-     {"--lang", "ja", "--outline", "--record", "OUT/game.script", "--assets", YOKERO_ASSETS_DIR},
+     {"--lang", "ja", "--outline", "--record", "OUT/game.script", "--assets", "ASSETS"},
      255,
      "",
      "no display",
@@ -115,11 +111,11 @@ const Line kLines[] = {
     {"MuteTwice", kYokero, {"--mute", "--mute"}, 2, "", "--mute given twice"},
     {"MessageBoxWithoutDisplay",
      kYokero,
-     {"--message-box", "--mute", "--assets", YOKERO_ASSETS_DIR},
+     {"--message-box", "--mute", "--assets", "ASSETS"},
      255,
      "",
      "no display"},
-    {"SimLang", kSim, {"SCRIPT", "--lang", "en", "--outline", "--assets=" YOKERO_ASSETS_DIR}, 0, "", ""},
+    {"SimLang", kSim, {"SCRIPT", "--lang", "en", "--outline", "--assets=ASSETS"}, 0, "", ""},
     {"SimLangUnknown", kSim, {"SCRIPT", "--lang", "fr"}, 2, "", "--lang takes ja or en"},
     {"RecordUnwritable",
      kYokero,
@@ -145,7 +141,7 @@ const Line kLines[] = {
     // ... which starts with the watched one's header.
     {"RecordWhileReplaying",
      kYokero,
-     {"--replay", "SCRIPT", "--record", "OUT/game.script", "--assets", YOKERO_ASSETS_DIR},
+     {"--replay", "SCRIPT", "--record", "OUT/game.script", "--assets", "ASSETS"},
      255,
      "",
      "no display",
@@ -154,7 +150,7 @@ const Line kLines[] = {
      "# yokero 9.9.9, recorded 9-9-9 9:9:9 UTC\nepoch 9\nlang ja\n"},
     {"ReplayWithoutDisplay",
      kYokero,
-     {"--replay", "SCRIPT", "--fullscreen", "--assets", YOKERO_ASSETS_DIR},
+     {"--replay", "SCRIPT", "--fullscreen", "--assets", "ASSETS"},
      255,
      "",
      "no display"},
@@ -182,7 +178,7 @@ const Line kLines[] = {
      false},
     {"TraceWithoutDisplay",
      kYokero,
-     {"--trace", "OUT/game.jsonl", "--replay", "SCRIPT", "--assets", YOKERO_ASSETS_DIR},
+     {"--trace", "OUT/game.jsonl", "--replay", "SCRIPT", "--assets", "ASSETS"},
      255,
      "",
      "no display",
@@ -196,7 +192,7 @@ const Line kLines[] = {
      "",
      "cannot write the trace ",
      false},
-    {"SimWithEquals", kSim, {"SCRIPT", "--trace=OUT/trace.jsonl", "--assets=" YOKERO_ASSETS_DIR}, 0, "", ""},
+    {"SimWithEquals", kSim, {"SCRIPT", "--trace=OUT/trace.jsonl", "--assets=ASSETS"}, 0, "", ""},
     {"SimAssetsWithoutData",
      kSim,
      {"SCRIPT", "--assets", "OUT"},
@@ -230,7 +226,7 @@ class CommandLineTest : public testing::TestWithParam<Line> {};
 TEST_P(CommandLineTest, ExitsAndSays) {
   const Line& line = GetParam();
   // A folder of each line's own: the lines run side by side.
-  const std::string out = std::string(YOKERO_CLI_OUTPUT_DIR) + "/" + line.name;
+  const std::string out = test_paths::OutputDir("cli") + "/" + line.name;
   mkdir(out.c_str(), 0777);
   const std::string script = out + "/close.script";
   std::ofstream(script) << "1 -\nclose\n";
@@ -245,11 +241,14 @@ TEST_P(CommandLineTest, ExitsAndSays) {
       args.push_back(broken);
     } else if (a.find("OUT") != std::string::npos) {
       args.push_back(std::string(a).replace(a.find("OUT"), 3, out));
+    } else if (a.find("ASSETS") != std::string::npos) {
+      args.push_back(std::string(a).replace(a.find("ASSETS"), 6, test_paths::AssetsDir()));
     } else {
       args.push_back(a);
     }
   }
-  const ProgramRun run = RunProgram(line.program == kYokero ? YOKERO_GAME : YOKERO_SIM, args);
+  const ProgramRun run =
+      RunProgram(line.program == kYokero ? test_paths::GameProgram() : test_paths::SimProgram(), args);
   EXPECT_EQ(run.status, line.status) << run.err;
   EXPECT_NE(run.out.find(line.out), std::string::npos) << run.out;
   EXPECT_NE(run.err.find(line.err), std::string::npos) << run.err;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "program_run.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ struct OutputCase {
   int tmpfsKb = 0;        // the size of TMPFS
 };
 
-const std::string kAssets = YOKERO_ASSETS_DIR;
-const std::string kWin = std::string(YOKERO_REPLAYS_DIR) + "/win.script";
+const std::string kAssets = test_paths::AssetsDir();
+const std::string kWin = test_paths::ReplaysDir() + "/win.script";
 
 const OutputCase kOutputs[] = {
     // An output that is the script or another output is refused before a byte of either is touched.
@@ -161,7 +162,7 @@ class OutputFault : public testing::TestWithParam<OutputCase> {};
 TEST_P(OutputFault, EndsWithOneLineAndLosesNothing) {
   const OutputCase& c = GetParam();
   if (c.tmpfsKb > 0 && !CanMountATmpfs()) GTEST_SKIP() << "a small tmpfs needs root or unshare -rm";
-  const std::string out = std::string(YOKERO_CLI_OUTPUT_DIR) + "/files_" + c.name;
+  const std::string out = test_paths::OutputDir("cli") + "/files_" + c.name;
   fs::remove_all(out);
   fs::create_directories(out);
   const std::string script = out + "/s.script";
@@ -208,7 +209,7 @@ TEST_P(OutputFault, EndsWithOneLineAndLosesNothing) {
                                     : a;
     args.push_back(Replace(Replace(arg, "TMPFS", out + "/mnt"), "OUT", out));
   }
-  std::string program = c.program == kYokero ? YOKERO_GAME : YOKERO_SIM;
+  std::string program = c.program == kYokero ? test_paths::GameProgram() : test_paths::SimProgram();
   if (c.tmpfsKb > 0) {
     fs::create_directories(out + "/mnt");
     args.insert(args.begin(), {"-rm", "sh", "-c",
@@ -297,13 +298,14 @@ class ScriptFault : public testing::TestWithParam<std::tuple<Program, ScriptCase
 TEST_P(ScriptFault, EndsWithOneSafeLineInLittleMemory) {
   const auto& [program, c] = GetParam();
   const std::string out =
-      std::string(YOKERO_CLI_OUTPUT_DIR) + "/scripts_" + c.name + (program == kSim ? "_sim" : "");
+      test_paths::OutputDir("cli") + "/scripts_" + c.name + (program == kSim ? "_sim" : "");
   fs::remove_all(out);
   fs::create_directories(out);
   const std::string path = out + "/s.script";
   c.make(path);
-  const ProgramRun run = program == kSim ? RunProgram(YOKERO_SIM, {path, "--assets", kAssets})
-                                         : RunProgram(YOKERO_GAME, {"--replay", path, "--assets", kAssets});
+  const ProgramRun run = program == kSim
+                             ? RunProgram(test_paths::SimProgram(), {path, "--assets", kAssets})
+                             : RunProgram(test_paths::GameProgram(), {"--replay", path, "--assets", kAssets});
   if (*c.err == '\0') {
     EXPECT_EQ(run.status, program == kSim ? 0 : 255) << run.err;
   } else {

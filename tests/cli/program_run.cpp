@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/test_paths.h"
+
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -21,7 +23,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
                       const std::vector<std::string>& env) {
   static int runs = 0;
   const std::string base =
-      std::string(YOKERO_CLI_OUTPUT_DIR) + "/run_" + std::to_string(getpid()) + "_" + std::to_string(runs++);
+      test_paths::OutputDir("cli") + "/run_" + std::to_string(getpid()) + "_" + std::to_string(runs++);
   mkdir((base + "_runtime").c_str(), 0700);
   std::vector<std::string> all = {program};
   all.insert(all.end(), args.begin(), args.end());

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "kit/kit.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -96,7 +97,8 @@ RunRecord RunHeadless(int64_t epoch, const Script& script, bool openFails) {
   // The game loads 画像/ and 音楽/ from the working directory.
   char previous[4096];
   if (getcwd(previous, sizeof previous) == nullptr) throw std::runtime_error("getcwd");
-  if (chdir(YOKERO_ASSETS_DIR) != 0) throw std::runtime_error("chdir " YOKERO_ASSETS_DIR);
+  const std::string assets = test_paths::AssetsDir();
+  if (chdir(assets.c_str()) != 0) throw std::runtime_error("chdir " + assets);
   record.exitCode = KitRun(&RunGame);
   if (chdir(previous) != 0) throw std::runtime_error("chdir back");
 

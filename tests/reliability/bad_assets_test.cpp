@@ -17,6 +17,7 @@
 
 #include "../kit/fixtures.h"
 #include "sim_process.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ const SimRun& GoodRun(const std::string& script) {
   static std::map<std::string, SimRun> runs;
   auto found = runs.find(script);
   if (found == runs.end()) {
-    found = runs.emplace(script, RunSim(script, YOKERO_ASSETS_DIR, fixtures::TempDir())).first;
+    found = runs.emplace(script, RunSim(script, test_paths::AssetsDir(), fixtures::TempDir())).first;
   }
   return found->second;
 }
@@ -107,7 +108,7 @@ std::string WithHugeSize(std::string png) {
 std::string BrokenAssets(const BadAsset& c) {
   const std::string dir = fixtures::TempDir() + "/assets";
   fs::create_directory(dir);
-  fs::copy(YOKERO_ASSETS_DIR, dir, fs::copy_options::recursive);
+  fs::copy(test_paths::AssetsDir(), dir, fs::copy_options::recursive);
   const std::string path = dir + "/" + c.file;
   const std::string good = fixtures::ReadBytes(path);
   fs::remove(path);
@@ -151,7 +152,7 @@ class BadAssetRun : public testing::TestWithParam<BadAsset> {};
 
 TEST_P(BadAssetRun, EndsNormallyWithTheGoodStatesAndOneLine) {
   const BadAsset& c = GetParam();
-  const std::string script = std::string(YOKERO_REPLAYS_DIR) + "/" + c.script;
+  const std::string script = test_paths::ReplaysDir() + "/" + c.script;
   const SimRun& good = GoodRun(script);
   ASSERT_FALSE(good.trace.empty());
   ASSERT_EQ(good.stderrLines, std::vector<std::string>{}) << "the good assets load without a word";

@@ -12,10 +12,11 @@
 #include "../kit/fixtures.h"
 #include "kit/headless/headless.h"
 #include "kit/kit.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
-const std::string kCorpus = YOKERO_FUZZ_CORPUS;
+const std::string kCorpus = test_paths::FuzzCorpusDir();
 
 struct Outcome {
   int handle;
@@ -210,7 +211,7 @@ int64_t WaitOf(const std::string& path, std::string* said) {
 // block more at most (the true last page cuts its last block short), and one line says so.
 TEST(DecoderLimits, AWaitLastsNoLongerThanTheSoundHolds) {
   const std::string dir = fixtures::TempDir();
-  const std::string good = fixtures::ReadBytes(std::string(YOKERO_ASSETS_DIR) + "/音楽/se.ogg");
+  const std::string good = fixtures::ReadBytes(test_paths::AssetsDir() + "/音楽/se.ogg");
   fixtures::WriteBytes(dir + "/good.ogg", good);
   std::string said;
   const int64_t goodWait = WaitOf(dir + "/good.ogg", &said);

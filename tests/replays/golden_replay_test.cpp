@@ -13,6 +13,7 @@
 
 #include "sha256.h"
 #include "sim_process.h"
+#include "tests/support/test_paths.h"
 #include "trace_facts.h"
 #include "trace_reader.h"
 
@@ -53,9 +54,9 @@ class GoldenReplayTest : public testing::TestWithParam<const char*> {};
 
 TEST_P(GoldenReplayTest, GivesItsFactsAndDigest) {
   const std::string name = GetParam();
-  const std::string dir = YOKERO_REPLAYS_DIR;
+  const std::string dir = test_paths::ReplaysDir();
   const SimResult sim =
-      RunSim(dir + "/" + name + ".script", std::string(YOKERO_REPLAY_OUTPUT_DIR) + "/" + name + ".jsonl");
+      RunSim(dir + "/" + name + ".script", test_paths::OutputDir("replays") + "/" + name + ".jsonl");
   std::vector<Json> trace;
   std::string error;
   ASSERT_TRUE(ParseJsonLines(sim.trace, &trace, &error)) << error;
@@ -83,8 +84,8 @@ TEST_P(GoldenReplayTest, GivesItsFactsAndDigest) {
     EXPECT_TRUE(wanted.count(fact)) << "seen, not expected: " << fact;
   }
   EXPECT_EQ(facts, expected.facts) << "the facts come in another order";
-  EXPECT_EQ(digest, expected.digest) << "the trace changed: compare " << YOKERO_REPLAY_OUTPUT_DIR << "/"
-                                     << name << ".jsonl with a trace of the previous version";
+  EXPECT_EQ(digest, expected.digest) << "the trace changed: compare " << test_paths::OutputDir("replays")
+                                     << "/" << name << ".jsonl with a trace of the previous version";
 }
 
 INSTANTIATE_TEST_SUITE_P(Replays, GoldenReplayTest,

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "sim_process.h"
+#include "tests/support/test_paths.h"
 #include "trace_reader.h"
 
 namespace {
 
-const std::string kReplays = YOKERO_REPLAYS_DIR;
-const std::string kOut = YOKERO_REPLAY_OUTPUT_DIR;
+const std::string kReplays = test_paths::ReplaysDir();
+const std::string kOut = test_paths::OutputDir("replays");
 constexpr int kHeaderBytes = 44;
 constexpr int64_t kTicksPerMs = 44100 / 1000;
 constexpr int64_t kTicksPerFrame = 735;

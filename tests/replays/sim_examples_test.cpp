@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "sim_process.h"
+#include "tests/support/test_paths.h"
 #include "trace_reader.h"
 
 namespace {
 
-const std::string kOut = YOKERO_REPLAY_OUTPUT_DIR;
-const std::string kReplays = YOKERO_REPLAYS_DIR;
+const std::string kOut = test_paths::OutputDir("replays");
+const std::string kReplays = test_paths::ReplaysDir();
 
 // Each test runs in a process of its own, in parallel with others: its files carry the process id.
 std::string WriteScript(const std::string& name, const std::string& text) {

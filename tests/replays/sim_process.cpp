@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/test_paths.h"
+
 extern char** environ;
 
 std::string ReadWholeFile(const std::string& path) {
@@ -18,8 +20,8 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 SimResult RunSimArgs(const std::vector<std::string>& args) {
-  const std::string errPath = std::string(YOKERO_REPLAY_OUTPUT_DIR) + "/stderr_" + std::to_string(getpid());
-  std::vector<std::string> all = {YOKERO_SIM};
+  const std::string errPath = test_paths::OutputDir("replays") + "/stderr_" + std::to_string(getpid());
+  std::vector<std::string> all = {test_paths::SimProgram()};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
@@ -41,7 +43,7 @@ SimResult RunSimArgs(const std::vector<std::string>& args) {
 }
 
 SimResult RunSim(const std::string& script, const std::string& trace, const std::vector<std::string>& extra) {
-  std::vector<std::string> args = {script, "--trace", trace, "--assets", YOKERO_ASSETS_DIR};
+  std::vector<std::string> args = {script, "--trace", trace, "--assets", test_paths::AssetsDir()};
   args.insert(args.end(), extra.begin(), extra.end());
   SimResult result = RunSimArgs(args);
   result.trace = ReadWholeFile(trace);

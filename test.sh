@@ -96,11 +96,13 @@ stage() {
 
 if [ $whole -eq 1 ]; then
   stage source
-  step build build || failed=1
-  if [ $failed -eq 0 ]; then
+  if ! step build build; then
+    failed=1
+  else
     # The later stages' builds, at the lowest priority, beside the ctest stage's real-time cases.
     (
       renice -n 19 -p $BASHPID >/dev/null
+      exec 3>&1 4>&2
       for s in asan tsan fuzz web; do
         step "$s" build "beside ctest" || echo "$s" >>"$logs/failed_builds"
       done

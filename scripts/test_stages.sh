@@ -35,9 +35,11 @@ stage_build_build() {
   cmake --build build-test -j"$jobs"
 }
 
-# --- ctest: every test of build-test. The cases that play in real time start first (their COST).
+# --- ctest: every test of build-test. The cases that play a minute or more in real time start first
+# (their COST) and mostly wait, so two more tests than there are cores run at once: the rest of the suite
+# goes on beside them.
 stage_ctest_build() { stage_build_build; }
-stage_ctest_test() { ctest --test-dir build-test --output-on-failure -j"$jobs" "$@"; }
+stage_ctest_test() { ctest --test-dir build-test --output-on-failure -j"$((jobs + 2))" "$@"; }
 
 # --- quick: the headless suites alone (unit, scenario, command line, replay, reliability): no window, no
 # packaging, no sanitizer, no browser. Shares build-test with the full gate.

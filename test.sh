@@ -21,14 +21,16 @@
 #
 # The whole gate builds the asan, tsan, fuzz and web stages at the lowest priority while the ctest stage
 # runs: its cases in a real window mostly wait on real time, and at that priority the builds take only
-# what those cases leave, so they keep their margin. The steps that overlap say so in the closing table.
+# what those cases leave, so they keep their margin. Then the browser, which also plays in real time, runs
+# beside the sanitizer and fuzz runs. The steps that overlap say so in the closing table; their output
+# follows the foreground's (and is kept in build-logs/).
 set -uo pipefail
 cd "$(dirname "$0")"
 . scripts/packages.sh
 . scripts/test_stages.sh
 
 all_stages=(source build ctest asan tsan fuzz web)
-usage() { sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'; }
 
 stages=()
 ctest_args=()
@@ -94,43 +96,87 @@ stage() {
   step "$1" test || failed=1
 }
 
-if [ $whole -eq 1 ]; then
+# Runs `step STAGE KIND NOTE` in the background with its output in build-logs/STAGE_KIND.log; the
+# background job's pid goes to BACKGROUND_PID.
+step_in_background() {
+  (
+    exec 3>&1 4>&2
+    step "$@"
+  ) >"$logs/$1_$2.log" 2>&1 &
+  BACKGROUND_PID=$!
+}
+
+# Waits for a background step and shows its output, which would otherwise have been mixed with the
+# foreground's.
+finish_background() {
+  local pid=$1 log=$2 status=0
+  wait "$pid" || status=1
+  echo "test.sh: --- ${log#"$logs"/} ---"
+  cat "$log"
+  return $status
+}
+
+# The whole gate: the stages in order, overlapped where one waits and another computes.
+whole_gate() {
   stage source
   if ! step build build; then
     failed=1
-  else
-    # The later stages' builds, at the lowest priority, beside the ctest stage's real-time cases.
-    (
-      renice -n 19 -p $BASHPID >/dev/null
-      exec 3>&1 4>&2
-      for s in asan tsan fuzz web; do
-        step "$s" build "beside ctest" || echo "$s" >>"$logs/failed_builds"
-      done
-    ) >"$logs/background_builds.log" 2>&1 &
-    background=$!
-    step ctest test || failed=1
-    wait "$background"
-    for s in asan tsan fuzz web; do
-      if grep -qx "$s" "$logs/failed_builds" 2>/dev/null; then
-        failed=1
-        echo "test.sh: the $s build failed; its log:" >&2
-        tail -n 40 "$logs/background_builds.log" >&2
-        printf '%s\ttest\t-\t-\t-\tnot run\tits build failed\n' "$s" >>"$table"
-      else
-        step "$s" test || failed=1
-      fi
-    done
+    return
   fi
-else
-  for s in "${stages[@]}"; do stage "$s"; done
-fi
+  # The later stages' builds, at the lowest priority, beside the ctest stage's real-time cases.
+  (
+    renice -n 19 -p $BASHPID >/dev/null
+    exec 3>&1 4>&2
+    for s in asan tsan fuzz web; do
+      step "$s" build "beside ctest" || echo "$s" >>"$logs/failed_builds"
+    done
+  ) >"$logs/background_builds.log" 2>&1 &
+  local builds=$!
+  step ctest test || failed=1
+  wait "$builds"
+  echo "test.sh: --- background_builds.log ---"
+  cat "$logs/background_builds.log"
+  local s web=""
+  for s in asan tsan fuzz web; do
+    if grep -qx "$s" "$logs/failed_builds" 2>/dev/null; then
+      failed=1
+      printf '%s\ttest\t-\t-\t-\tnot run\tits build failed\n' "$s" >>"$table"
+    fi
+  done
+  # The browser plays the page in real time and mostly waits: its tests run beside the sanitizer and
+  # fuzz runs, which compute.
+  if ! grep -qx web "$logs/failed_builds" 2>/dev/null; then
+    step_in_background web test "beside asan, tsan, fuzz"
+    web=$BACKGROUND_PID
+  fi
+  for s in asan tsan fuzz; do
+    grep -qx "$s" "$logs/failed_builds" 2>/dev/null || step "$s" test || failed=1
+  done
+  if [ -n "$web" ]; then finish_background "$web" "$logs/web_test.log" || failed=1; fi
+}
 
-total=$(seconds_since "$gate_start")
-echo
-echo "test.sh: the steps (seconds; 'at' is when each started, from the gate's start)"
-{
-  printf 'stage\tstep\tat\twall\tcpu\tresult\tnote\n'
-  sort -t$'\t' -k3,3n "$table"
-} | column -t -s$'\t'
-printf 'test.sh: %s in %s s of wall time\n' "$([ $failed -eq 0 ] && echo passed || echo FAILED)" "$total"
-exit $failed
+main() {
+  if [ $whole -eq 1 ]; then
+    whole_gate
+  else
+    local s
+    for s in "${stages[@]}"; do stage "$s"; done
+  fi
+  report
+  return $failed
+}
+
+report() {
+  total=$(seconds_since "$gate_start")
+  echo
+  echo "test.sh: the steps (seconds; 'at' is when each started, from the gate's start)"
+  {
+    printf 'stage\tstep\tat\twall\tcpu\tresult\tnote\n'
+    sort -t$'\t' -k3,3n "$table"
+  } | column -t -s$'\t'
+  printf 'test.sh: %s in %s s of wall time\n' "$([ $failed -eq 0 ] && echo passed || echo FAILED)" "$total"
+}
+
+# By the time the stages run, bash has read this whole file: editing it does not upset a gate that runs.
+main
+exit $?

@@ -15,6 +15,9 @@ game_lang=(--lang ja)
 game_args=()
 err="$E2E_TMP/err"
 audio="$E2E_TMP/audio.raw"
+# The cases that walk in live play start in a second whose dice keep the Wanderer away from the player's
+# first steps for a while, however long a busy machine makes the player stand first (fixed_epoch.c).
+steady_start=(LD_PRELOAD="${E2E_FIXED_EPOCH:?the fixed_epoch library}" E2E_EPOCH=1767225899)
 . "$(dirname "$0")/game_screens.sh"
 
 # Starts the game (with the options in game_args) with FOLDER as its working directory and the sound driver DRIVER: default (SDL's own
@@ -190,7 +193,7 @@ case ${1:?case} in
     ;;
   walk)
     start_xvfb
-    start_game "$assets" dummy
+    start_game "$assets" dummy "${steady_start[@]}"
     reach play
     check_player_walks_right
     act close
@@ -238,7 +241,7 @@ case ${1:?case} in
       ln -s "$latin" "$E2E_TMP/fonts/"
     fi
     start_xvfb
-    start_game "$assets" dummy FONTCONFIG_FILE="$(font_config "$E2E_TMP/fonts")"
+    start_game "$assets" dummy FONTCONFIG_FILE="$(font_config "$E2E_TMP/fonts")" "${steady_start[@]}"
     wait_screen figures_shown 20 "the Title screen's figures did not show"
     wait_line "$err" fonts-ipafont-gothic
     expect_eq "$(count_pixels "$shot" "$LINE_BAND" nonwhite)" 0 "ink where the instruction line would be"
@@ -300,7 +303,7 @@ case ${1:?case} in
     # P holds the game as an inactive window does, and the window shows the pause over the frame; keys
     # held meanwhile move nothing, and no sound is written. P again plays on.
     start_xvfb
-    start_game "$assets" disk
+    start_game "$assets" disk "${steady_start[@]}"
     reach play
     wait_until 10 "no sound in play" sound_after 0
     send_key p
@@ -326,7 +329,7 @@ case ${1:?case} in
     # --mute starts without sound; M brings it back and takes it away again, the game going on.
     start_xvfb
     game_args=(--mute)
-    start_game "$assets" disk
+    start_game "$assets" disk "${steady_start[@]}"
     reach play
     from=$(audio_bytes)
     wait_audio_bytes $((from + 24 * AUDIO_BUFFER))
@@ -374,7 +377,7 @@ case ${1:?case} in
     mkdir -p "$XDG_CONFIG_HOME/yokero"
     printf '# mine\nvolume=80\n[keys]\nright = D\njump = P\n' >"$XDG_CONFIG_HOME/yokero/settings.ini"
     start_xvfb
-    start_game "$assets" dummy
+    start_game "$assets" dummy "${steady_start[@]}"
     reach play
     start=$(left_edge "$shot")
     xdotool keydown d

@@ -21,7 +21,8 @@
 #
 # The whole gate builds the asan, tsan, fuzz and web stages at the lowest priority while the ctest stage
 # runs: its cases in a real window mostly wait on real time, and at that priority the builds take only
-# what those cases leave, so they keep their margin. Then the browser, which also plays in real time, runs
+# what those cases leave, so they keep their margin (what is left unbuilt when the tests end is built
+# then, at the normal priority). Then the browser, which also plays in real time, runs
 # beside the sanitizer and fuzz runs. The steps that overlap say so in the closing table; their output
 # follows the foreground's (and is kept in build-logs/).
 set -uo pipefail
@@ -30,7 +31,7 @@ cd "$(dirname "$0")"
 . scripts/test_stages.sh
 
 all_stages=(source build ctest asan tsan fuzz web)
-usage() { sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '2,27p' "$0" | sed 's/^# \{0,1\}//'; }
 
 stages=()
 ctest_args=()
@@ -116,6 +117,13 @@ finish_background() {
   return $status
 }
 
+# PID and every process under it, PID first.
+process_tree() {
+  echo "$1"
+  local child
+  for child in $(pgrep -P "$1"); do process_tree "$child"; done
+}
+
 # The whole gate: the stages in order, overlapped where one waits and another computes.
 whole_gate() {
   stage source
@@ -123,24 +131,30 @@ whole_gate() {
     failed=1
     return
   fi
-  # The later stages' builds, at the lowest priority, beside the ctest stage's real-time cases.
+  # The later stages' builds, at the lowest priority, beside the ctest stage's real-time cases: they take
+  # only what the tests leave. Whatever is not built when the tests end is stopped and built then at the
+  # normal priority, since on a machine kept busy by other work the lowest priority gets next to nothing.
+  : >"$logs/built"
   (
     renice -n 19 -p $BASHPID >/dev/null
     exec 3>&1 4>&2
     for s in asan tsan fuzz web; do
-      step "$s" build "beside ctest" || echo "$s" >>"$logs/failed_builds"
+      if step "$s" build "beside ctest"; then echo "$s" >>"$logs/built"; else echo "$s" >>"$logs/failed_builds"; fi
     done
   ) >"$logs/background_builds.log" 2>&1 &
-  local builds=$!
+  local builds=$! s web=""
   step ctest test || failed=1
+  # shellcheck disable=SC2046 # one pid a word
+  kill -TERM $(process_tree "$builds") 2>/dev/null
   wait "$builds"
   echo "test.sh: --- background_builds.log ---"
   cat "$logs/background_builds.log"
-  local s web=""
   for s in asan tsan fuzz web; do
     if grep -qx "$s" "$logs/failed_builds" 2>/dev/null; then
       failed=1
       printf '%s\ttest\t-\t-\t-\tnot run\tits build failed\n' "$s" >>"$table"
+    elif ! grep -qx "$s" "$logs/built"; then
+      step "$s" build "after ctest" || echo "$s" >>"$logs/failed_builds"
     fi
   done
   # The browser plays the page in real time and mostly waits: its tests run beside the sanitizer and
@@ -150,9 +164,15 @@ whole_gate() {
     web=$BACKGROUND_PID
   fi
   for s in asan tsan fuzz; do
-    grep -qx "$s" "$logs/failed_builds" 2>/dev/null || step "$s" test || failed=1
+    if grep -qx "$s" "$logs/failed_builds" 2>/dev/null; then
+      failed=1
+    else
+      step "$s" test || failed=1
+    fi
   done
   if [ -n "$web" ]; then finish_background "$web" "$logs/web_test.log" || failed=1; fi
+  grep -qx web "$logs/failed_builds" 2>/dev/null && failed=1
+  return 0
 }
 
 main() {

@@ -87,14 +87,15 @@ step() {
   [ "$status" = ok ]
 }
 
+# The table's line for the tests of STAGE, whose build failed; the gate fails.
+not_run() {
+  failed=1
+  printf '%s\ttest\t-\t-\t-\tnot run\tits build failed\n' "$1" >>"$table"
+}
+
 # A stage's build, then its tests; a failed build leaves its tests out.
 stage() {
-  if ! step "$1" build; then
-    failed=1
-    printf '%s\ttest\t-\t-\t-\tnot run\tits build failed\n' "$1" >>"$table"
-    return
-  fi
-  step "$1" test || failed=1
+  if step "$1" build; then step "$1" test || failed=1; else not_run "$1"; fi
 }
 
 # Runs `step STAGE KIND NOTE` in the background with its output in build-logs/STAGE_KIND.log; the
@@ -149,29 +150,26 @@ whole_gate() {
   wait "$builds"
   echo "test.sh: --- background_builds.log ---"
   cat "$logs/background_builds.log"
+  # What is built now, by the background or after it.
+  local ready=()
   for s in asan tsan fuzz web; do
-    if grep -qx "$s" "$logs/failed_builds" 2>/dev/null; then
-      failed=1
-      printf '%s\ttest\t-\t-\t-\tnot run\tits build failed\n' "$s" >>"$table"
-    elif ! grep -qx "$s" "$logs/built"; then
-      step "$s" build "after ctest" || echo "$s" >>"$logs/failed_builds"
+    if grep -qx "$s" "$logs/built" ||
+      { ! grep -qx "$s" "$logs/failed_builds" 2>/dev/null && step "$s" build "after ctest"; }; then
+      ready+=("$s")
+    else
+      not_run "$s"
     fi
   done
   # The browser plays the page in real time and mostly waits: its tests run beside the sanitizer and
   # fuzz runs, which compute.
-  if ! grep -qx web "$logs/failed_builds" 2>/dev/null; then
+  if [[ " ${ready[*]} " == *" web "* ]]; then
     step_in_background web test "beside asan, tsan, fuzz"
     web=$BACKGROUND_PID
   fi
-  for s in asan tsan fuzz; do
-    if grep -qx "$s" "$logs/failed_builds" 2>/dev/null; then
-      failed=1
-    else
-      step "$s" test || failed=1
-    fi
+  for s in "${ready[@]}"; do
+    [ "$s" = web ] || step "$s" test || failed=1
   done
   if [ -n "$web" ]; then finish_background "$web" "$logs/web_test.log" || failed=1; fi
-  grep -qx web "$logs/failed_builds" 2>/dev/null && failed=1
   return 0
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Yokero's test gate, in named stages (scripts/test_stages.sh). At the end, one line per step with its wall
+# Yokero's test gate, in named stages (tools/gate/test_stages.sh). At the end, one line per step with its wall
 # time and CPU time, so that a slower stage shows in every log.
 #
 #   ./test.sh                       every stage: what CI runs
@@ -27,8 +27,8 @@
 # follows the foreground's (and is kept in build-logs/).
 set -uo pipefail
 cd "$(dirname "$0")"
-. scripts/packages.sh
-. scripts/test_stages.sh
+. tools/build/packages.sh
+. tools/gate/test_stages.sh
 
 all_stages=(source build ctest asan tsan fuzz web)
 usage() { sed -n '2,27p' "$0" | sed 's/^# \{0,1\}//'; }

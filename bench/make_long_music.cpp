@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tools/ogg_encoder.h"
+#include "tools/asset_maker/ogg_encoder.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

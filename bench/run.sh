@@ -4,19 +4,19 @@
 #
 #   bench/run.sh [BUILD_DIR]      (default: build-bench, configured and built here)
 #
-# Installs what it needs first: the build and test packages of scripts/packages.sh (Xvfb, xdotool,
+# Installs what it needs first: the build and test packages of tools/build/packages.sh (Xvfb, xdotool,
 # openbox) and the benchmarks' own (libxtst-dev, for the input-lag bench's key sender). The page's figures
 # (8) need the web packages as well.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
-. "$root/scripts/packages.sh"
+. "$root/tools/build/packages.sh"
 yokero_install_packages $YOKERO_BUILD_PACKAGES $YOKERO_RUN_PACKAGES $YOKERO_TEST_PACKAGES $YOKERO_BENCH_PACKAGES
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYOKERO_TESTS=OFF -DYOKERO_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 bin=$build/bench
-yokero=$build/app/yokero
-sim=$build/app/yokero-sim
+yokero=$build/bin/yokero
+sim=$build/bin/yokero-sim
 assets=$root/assets
 win_script=$root/tests/replays/win.script
 
@@ -162,15 +162,15 @@ for minutes in 10 60; do
   row "7c. loading with $minutes min of music (ms)" "$lm" "$l1 (1 min)" "$(ratio "$lm" "$l1")" "flat or linear, small"
 done
 
-# 8. The page (scripts/web.sh): load to the first frame, here and over a throttled line, with the bytes
+# 8. The page (tools/build/web.sh): load to the first frame, here and over a throttled line, with the bytes
 # before it; the game's work per tick beside yokero-sim's (figure 4a over the frames of its script),
 # showing a frame, ticks a second (also with the processor throttled), and what a browser downloads.
 if [ -n "${drawn:-}" ]; then
   frames=$(awk '$1 ~ /^[0-9]+$/ { n += $1 } END { print n }' "$win_script")
   native_us=$(awk -v ms="$drawn" -v n="$frames" 'BEGIN { printf "%.1f", ms * 1000 / n }')
 fi
-if ! "$root/scripts/web.sh" bench "${native_us:-}" 2>"$work/web.log" | tee -a "$report"; then
-  not_measured "8. the page" "scripts/web.sh bench failed (see its log)"
+if ! "$root/tools/build/web.sh" bench "${native_us:-}" 2>"$work/web.log" | tee -a "$report"; then
+  not_measured "8. the page" "tools/build/web.sh bench failed (see its log)"
   cat "$work/web.log" >&2
 fi
 

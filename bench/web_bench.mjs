@@ -5,7 +5,7 @@
 //
 //   node bench/web_bench.mjs NATIVE_US_PER_FRAME
 //
-// build-web/ must hold a built page (scripts/web.sh build). It is served by web/serve.mjs, gzipped as a
+// build-web/ must hold a built page (tools/build/web.sh build). It is served by programs/page/serve.mjs, gzipped as a
 // static host serves it. NATIVE_US_PER_FRAME is yokero-sim's time per frame over a whole stage, every
 // frame drawn (bench/run.sh measures it as figure 4a).
 import { readdirSync, readFileSync, statSync } from 'node:fs';

@@ -13,7 +13,7 @@ sim=${YOKERO_SIM:-}
 if [ -z "$sim" ]; then
   cmake -S . -B build -DYOKERO_TESTS=OFF >/dev/null
   cmake --build build -j"$(nproc)" --target yokero-sim >/dev/null
-  sim=build/app/yokero-sim
+  sim=build/bin/yokero-sim
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -4,7 +4,7 @@
 # its frame 2100 has the player, the enemy, the Missile and the warning that the enemy will power up.
 set -eu
 here=$(dirname -- "$(readlink -f -- "$0")")
-sim=${1:?usage: make_screenshot.sh BUILD_DIR}/app/yokero-sim
+sim=${1:?usage: make_screenshot.sh BUILD_DIR}/bin/yokero-sim
 frame=2100
 frames=$(mktemp -d)
 trap 'rm -rf -- "$frames"' EXIT

@@ -1,6 +1,6 @@
 // The page's touch controls, one more source of the Key snapshot, as a pad is: the page reports which of
 // its buttons are held (or were pressed since it last reported, so that a tap shorter than a frame
-// counts) as bits, in the order of web/page/touch.js's table.
+// counts) as bits, in the order of programs/page/site/touch.js's table.
 #pragma once
 
 #include "kit/input/key_latch.h"

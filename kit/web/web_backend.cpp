@@ -6,7 +6,8 @@
 // turn (the program is built with Asyncify), and the sound is mixed when the page asks.
 //
 // SDL's window is a canvas of its own that the page keeps out of sight: SDL takes the page's keys, focus
-// and visibility from it, and nothing else. The page shows the frames on its screen itself (web/page/).
+// and visibility from it, and nothing else. The page shows the frames on its screen itself
+// (programs/page/site/).
 #include <SDL.h>
 #include <emscripten.h>
 

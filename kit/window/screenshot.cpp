@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "kit/assets/picture.h"
-#include "kit/window/make_folders.h"
+#include "kit/settings/make_folders.h"
 
 namespace kit {
 namespace {

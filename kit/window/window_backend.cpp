@@ -16,14 +16,14 @@
 #include <vector>
 
 #include "kit/sdl/sdl_backend.h"
-#include "kit/sound/decoder_thread.h"
+#include "kit/settings/settings_keeper.h"
 #include "kit/sound/mixer.h"
 #include "kit/warn.h"
+#include "kit/window/decoder_thread.h"
 #include "kit/window/hang_up.h"
 #include "kit/window/pacer.h"
 #include "kit/window/quiet_alsa.h"
 #include "kit/window/screenshot.h"
-#include "kit/window/settings_keeper.h"
 #include "kit/window/single_instance.h"
 #include "kit/window/window.h"
 #include "kit/window/window_screen.h"
@@ -126,7 +126,7 @@ bool WindowBackend::OpenPlatform(Mixer& mixer) {
     return false;
   }
   settings_.Load(settingsFile_);
-  const WindowSettings& kept = settings_.Settings();
+  const PlayerSettings& kept = settings_.Settings();
   if (!screen_.Open(scale_, kept, fullscreen_.value_or(kept.fullscreen))) return false;
   mixer.SetVolume(kept.volume);
   mixer.SetMuted(mute_);

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "kit/sdl/pause_mark.h"
 #include "kit/warn.h"
+#include "kit/window/pause_mark.h"
 #include "kit/window/x11_window.h"
 
 namespace kit {
@@ -22,7 +22,7 @@ bool Elapsed(uint64_t since, uint64_t ms) {
 }
 
 // The windowed size for a new window, in window points.
-void ChooseSize(int scale, const WindowSettings& remembered, int& width, int& height) {
+void ChooseSize(int scale, const PlayerSettings& remembered, int& width, int& height) {
   SDL_Rect usable{0, 0, kFrameWidth + kWindowMargin, kFrameHeight + kWindowMargin};
   SDL_GetDisplayUsableBounds(0, &usable);
   const int fitting = FittingWindowScale(usable.w, usable.h);
@@ -46,7 +46,7 @@ void ChooseSize(int scale, const WindowSettings& remembered, int& width, int& he
 
 }  // namespace
 
-bool WindowScreen::Open(int scale, const WindowSettings& remembered, bool fullscreen) {
+bool WindowScreen::Open(int scale, const PlayerSettings& remembered, bool fullscreen) {
   ChooseSize(scale, remembered, windowedWidth_, windowedHeight_);
   fullscreen_ = fullscreen;
   // Hidden until its renderer is made: a renderer may make the window anew, and a window shown before

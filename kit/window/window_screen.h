@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "kit/layout/frame_layout.h"
-#include "kit/window/settings.h"
+#include "kit/settings/settings.h"
 
 namespace kit {
 
@@ -24,14 +24,14 @@ class WindowScreen {
   // scale is asked for (at most what the display holds, with one line on stderr when it was more), else
   // the remembered size when there is one, else the largest whole-number scale that fits the display with
   // a margin. False, after one line on stderr, when it cannot.
-  bool Open(int scale, const WindowSettings& remembered, bool fullscreen);
+  bool Open(int scale, const PlayerSettings& remembered, bool fullscreen);
   void Close();
 
   // Draws `frame` (640 x 480 ARGB8888) into the window's back buffer; Present shows it.
   bool Draw(SDL_Surface* frame);
   void Present();
   // Shows the frame last drawn once more, at the window's size now, with the pause shown over it when
-  // `paused` (kit/sdl/pause_mark.h).
+  // `paused` (kit/window/pause_mark.h).
   void ShowAgain(bool paused);
 
   // True when the display refreshes at about 60 Hz and the renderer waits for it: the present paces.

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/synth.h"
+#include "tools/asset_maker/synth.h"
 
 namespace loudness {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "tests/assets/loudness.h"
-#include "tools/band.h"
-#include "tools/heard_window.h"
+#include "tools/asset_maker/band.h"
+#include "tools/asset_maker/heard_window.h"
 
 namespace {
 

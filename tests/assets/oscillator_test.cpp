@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "tools/synth.h"
+#include "tools/asset_maker/synth.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // own load tables must fill every slot from its file, and the asset generator must make the files in the
 // same order and each music for the clip that plays it. A swap in either shows here by name, not only as
 // a changed replay digest.
-#include "shell/asset_tables.h"
+#include "game/shell/asset_tables.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -19,18 +19,18 @@
 #include <utility>
 #include <vector>
 
+#include "game/player/beam.h"
+#include "game/player/super_form.h"
+#include "game/player/walk.h"
+#include "game/stage/missile.h"
+#include "game/stage/phantom.h"
+#include "game/stage/rescue_gate.h"
+#include "game/stage/wanderer.h"
 #include "kit/headless/headless.h"
 #include "kit/kit.h"
-#include "player/beam.h"
-#include "player/super_form.h"
-#include "player/walk.h"
-#include "stage/missile.h"
-#include "stage/phantom.h"
-#include "stage/rescue_gate.h"
-#include "stage/wanderer.h"
-#include "tools/art.h"
-#include "tools/band.h"
-#include "tools/sounds.h"
+#include "tools/asset_maker/art.h"
+#include "tools/asset_maker/band.h"
+#include "tools/asset_maker/sounds.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "player/beam.h"
+#include "game/player/beam.h"
 
 #include <gtest/gtest.h>
 

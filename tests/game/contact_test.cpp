@@ -1,8 +1,8 @@
-#include "stage/contact.h"
+#include "game/stage/contact.h"
 
 #include <gtest/gtest.h>
 
-#include "shell/run_game.h"
+#include "game/shell/run_game.h"
 
 namespace {
 

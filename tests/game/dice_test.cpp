@@ -1,4 +1,4 @@
-#include "stage/dice.h"
+#include "game/stage/dice.h"
 
 #include <gtest/gtest.h>
 

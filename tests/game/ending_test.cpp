@@ -1,4 +1,4 @@
-#include "shell/ending.h"
+#include "game/shell/ending.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "shell/game_over.h"
+#include "game/shell/game_over.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
-#include "shell/run_game.h"
+#include "game/shell/run_game.h"
 
 namespace {
 

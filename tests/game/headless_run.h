@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/game_observer.h"
+#include "game/shell/run_game.h"
 #include "kit/call_log.h"
 #include "kit/headless/headless.h"
 #include "kit/kit.h"
-#include "shell/game_observer.h"
-#include "shell/run_game.h"
 
 struct FrameRecord {
   int game;  // 1 for the first pass of the Screen cycle, 2 for the next, ...

@@ -1,8 +1,8 @@
-#include "player/jump.h"
+#include "game/player/jump.h"
 
 #include <gtest/gtest.h>
 
-#include "player/walk.h"
+#include "game/player/walk.h"
 #include "test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "stage/missile.h"
+#include "game/stage/missile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "stage/rescue_gate.h"
+#include "game/stage/rescue_gate.h"
 
 #include <gtest/gtest.h>
 
-#include "shell/run_game.h"
+#include "game/shell/run_game.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "player/super_form.h"
+#include "game/player/super_form.h"
 
 #include <gtest/gtest.h>
 
-#include "player/beam.h"
-#include "player/walk.h"
+#include "game/player/beam.h"
+#include "game/player/walk.h"
 #include "test_support.h"
 
 namespace {

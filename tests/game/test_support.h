@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/run_game.h"
+#include "game/state/game_state.h"
 #include "kit/call_log.h"
 #include "kit/kit.h"
-#include "shell/run_game.h"
-#include "state/game_state.h"
 
 constexpr int32_t kHandleBase = 1000;  // slot n holds handle 1000 + n
 

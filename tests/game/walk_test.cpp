@@ -1,8 +1,8 @@
-#include "player/walk.h"
+#include "game/player/walk.h"
 
 #include <gtest/gtest.h>
 
-#include "state/game_state.h"
+#include "game/state/game_state.h"
 #include "test_support.h"
 
 namespace {

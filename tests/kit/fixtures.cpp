@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "kit/sound/mixer.h"
-#include "tools/ogg_encoder.h"
+#include "tools/asset_maker/ogg_encoder.h"
 
 namespace fixtures {
 

@@ -1,4 +1,4 @@
-#include "kit/window/settings.h"
+#include "kit/settings/settings.h"
 
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -21,8 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The window as it was left.
-WindowSettings Left(int width, int height, bool fullscreen) {
-  WindowSettings s;
+PlayerSettings Left(int width, int height, bool fullscreen) {
+  PlayerSettings s;
   s.width = width;
   s.height = height;
   s.fullscreen = fullscreen;
@@ -44,7 +44,7 @@ struct SaveResult {
 // SaveSettings in a child process that has given up root for nobody: the groups first, then the group,
 // then the user, since once the user is given up the rest can no longer be. The child sends whether it
 // saved and the error through a pipe; nothing comes back when it could not become nobody or send them.
-std::optional<SaveResult> SaveAsNobody(const std::string& path, const WindowSettings& settings) {
+std::optional<SaveResult> SaveAsNobody(const std::string& path, const PlayerSettings& settings) {
   int ends[2];
   if (pipe(ends) != 0) return std::nullopt;
   const pid_t child = fork();
@@ -91,10 +91,10 @@ class SettingsTest : public testing::Test {
 };
 
 TEST_F(SettingsTest, RoundTripMakesTheFolders) {
-  const WindowSettings saved = Left(1300, 1000, true);
+  const PlayerSettings saved = Left(1300, 1000, true);
   std::string error;
   ASSERT_TRUE(SaveSettings(path_, saved, error)) << error;
-  WindowSettings read;
+  PlayerSettings read;
   std::vector<std::string> problems;
   LoadSettings(path_, read, problems);
   EXPECT_TRUE(problems.empty());
@@ -105,23 +105,23 @@ TEST_F(SettingsTest, RoundTripMakesTheFolders) {
 }
 
 TEST_F(SettingsTest, MissingFileIsTheDefaultsWithoutAWord) {
-  WindowSettings read;
+  PlayerSettings read;
   std::vector<std::string> problems;
   LoadSettings(path_, read, problems);
   EXPECT_TRUE(problems.empty());
-  EXPECT_EQ(read, WindowSettings{});
+  EXPECT_EQ(read, PlayerSettings{});
 }
 
-WindowSettings Chosen(std::optional<Language> language, bool outline, int volume) {
-  WindowSettings s;
+PlayerSettings Chosen(std::optional<Language> language, bool outline, int volume) {
+  PlayerSettings s;
   s.language = language;
   s.outline = outline;
   s.volume = volume;
   return s;
 }
 
-WindowSettings Bound(const char* action, const char* keys) {
-  WindowSettings s;
+PlayerSettings Bound(const char* action, const char* keys) {
+  PlayerSettings s;
   s.keys.Bind(action, keys);
   return s;
 }
@@ -129,7 +129,7 @@ WindowSettings Bound(const char* action, const char* keys) {
 struct FileCase {
   const char* name;
   std::string text;
-  WindowSettings expected;            // the defaults where a line could not be read
+  PlayerSettings expected;            // the defaults where a line could not be read
   std::vector<std::string> problems;  // how each begins; none when all was well
 };
 
@@ -141,7 +141,7 @@ const FileCase kFiles[] = {
     {"NoFinalNewline", "fullscreen=1", Left(0, 0, true), {}},
     {"Garbage",
      "\x89PNG\r\n\x1a\n",
-     WindowSettings(),
+     PlayerSettings(),
      {"line 1 is not key=value", "line 2 is not key=value"}},
     {"UnknownKeyKeepsTheRest",
      "width=1280\nheight=960\ncolour=blue\n",
@@ -154,31 +154,31 @@ const FileCase kFiles[] = {
       "line 2 height must be a whole number from 480"}},
     {"NotANumber",
      "width=wide\nheight=960\n",
-     WindowSettings(),
+     PlayerSettings(),
      {"line 1 width must be a whole number", "it has a height"}},
     {"HugeNumber",
      "width=99999999999999999999\nheight=960\n",
-     WindowSettings(),
+     PlayerSettings(),
      {"line 1 width must be", "it has a height"}},
-    {"FullscreenNotABoolean", "fullscreen=yes\n", WindowSettings(), {"line 1 fullscreen must be 0 or 1"}},
-    {"HalfASize", "width=1280\n", WindowSettings(), {"it has a width without a height"}},
-    {"FarTooLong", std::string(100000, '#'), WindowSettings(), {"it is longer than a settings file can be"}},
+    {"FullscreenNotABoolean", "fullscreen=yes\n", PlayerSettings(), {"line 1 fullscreen must be 0 or 1"}},
+    {"HalfASize", "width=1280\n", PlayerSettings(), {"it has a width without a height"}},
+    {"FarTooLong", std::string(100000, '#'), PlayerSettings(), {"it is longer than a settings file can be"}},
     // Not even read: a word of 10 MB.
     {"TenMegabyteWord",
      "width=" + std::string(10'000'000, '9'),
-     WindowSettings(),
+     PlayerSettings(),
      {"cannot read it: the file is larger than 1 MiB"}},
     {"ByteOrderMark", "\xEF\xBB\xBFwidth=1280\r\nheight=960\r\n", Left(1280, 960, false), {}},
     // What the file holds is quoted safe to print: a terminal obeys none of it.
     {"TerminalControls",
      "\x1b[2K\x1b[32m=1\n",
-     WindowSettings(),
+     PlayerSettings(),
      {"line 1 has an unknown key \"\\x1b[2K\\x1b[32m\""}},
     {"ThePlayersChoices", "lang=en\noutline=1\nvolume=35\n", Chosen(Language::kEnglish, true, 35), {}},
     {"Japanese", "lang = ja\nvolume=0\n", Chosen(Language::kJapanese, false, 0), {}},
     {"BadChoices",
      "lang=fr\noutline=yes\nvolume=101\n",
-     WindowSettings(),
+     PlayerSettings(),
      {"line 1 lang must be ja or en", "line 2 outline must be 0 or 1",
       "line 3 volume must be a whole number"}},
     {"KeysSection", "fullscreen=0\n[keys]\njump = Z\n", Bound("jump", "Z"), {}},
@@ -193,7 +193,7 @@ const FileCase kFiles[] = {
      {"line 1 starts an unknown section [colours]"}},
     {"WindowLinesInKeysAreKeys",
      "[keys]\nwidth=1280\n",
-     WindowSettings(),
+     PlayerSettings(),
      {"line 2 in [keys]: unknown action \"width\""}},
 };
 
@@ -202,7 +202,7 @@ class SettingsFileTest : public SettingsTest, public testing::WithParamInterface
 TEST_P(SettingsFileTest, TakesWhatItCanAndNamesTheRest) {
   const FileCase& c = GetParam();
   Write(c.text);
-  WindowSettings read;
+  PlayerSettings read;
   std::vector<std::string> problems;
   LoadSettings(path_, read, problems);
   EXPECT_EQ(read, c.expected);
@@ -231,11 +231,11 @@ class SettingsPlaceTest : public SettingsTest, public testing::WithParamInterfac
 TEST_P(SettingsPlaceTest, GivesTheDefaultsAndSaysItIsNoFile) {
   fs::create_directories(fs::path(path_).parent_path());
   GetParam().make(path_);
-  WindowSettings read;
+  PlayerSettings read;
   std::vector<std::string> problems;
   LoadSettings(path_, read, problems);
   EXPECT_EQ(problems, std::vector<std::string>{"cannot read it: not a regular file"});
-  EXPECT_EQ(read, WindowSettings{});
+  EXPECT_EQ(read, PlayerSettings{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, SettingsPlaceTest, testing::ValuesIn(kPlaces),
@@ -272,7 +272,7 @@ TEST_F(SettingsTest, ALinkIsWrittenThroughAndAReadOnlyFileLeftAlone) {
 struct SaveCase {
   const char* name;
   const char* before;
-  WindowSettings saved;
+  PlayerSettings saved;
   const char* after;
 };
 
@@ -331,10 +331,10 @@ TEST_F(SettingsTest, AFolderThatCannotBeWrittenSaysSo) {
   EXPECT_FALSE(saved);
   EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
   chmod(folder.c_str(), 0700);
-  WindowSettings read;
+  PlayerSettings read;
   std::vector<std::string> problems;
   LoadSettings(path_, read, problems);
-  EXPECT_EQ(read, WindowSettings{});  // the old file stands, whole
+  EXPECT_EQ(read, PlayerSettings{});  // the old file stands, whole
 }
 
 TEST_F(SettingsTest, AFileTooLongToReadIsLeftAsItIs) {

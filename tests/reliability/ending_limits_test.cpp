@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "../game/test_support.h"
-#include "shell/ending.h"
+#include "game/shell/ending.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <bitset>
 
+#include "game/player/walk.h"
+#include "game/shell/run_game.h"
+#include "game/stage/contact.h"
+#include "game/stage/missile.h"
+#include "game/state/field.h"
+#include "game/state/game_state.h"
 #include "kit/kit.h"
-#include "player/walk.h"
-#include "shell/run_game.h"
-#include "stage/contact.h"
-#include "stage/missile.h"
-#include "state/field.h"
-#include "state/game_state.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "../game/scenario_routes.h"
 #include "dodge_route.h"
 #include "kit/kit.h"
-#include "replay/script_reader.h"
+#include "programs/replay/script_reader.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The files the programs write, on their own: how each is opened, and what each holds when the disk
 // fills in the middle of it. A full disk is made with a file size limit (RLIMIT_FSIZE), which fails a
 // write past it just as a full disk does, short write first.
-#include "replay/output_files.h"
+#include "programs/replay/output_files.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "../kit/fixtures.h"
-#include "replay/output_file.h"
-#include "replay/script_writer.h"
+#include "programs/replay/output_file.h"
+#include "programs/replay/script_writer.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The script reader: good lines give the steps the headless stage plays, bad ones a message that names
 // the line, and no text, however hostile, makes it allocate by a count it was given.
-#include "replay/script_reader.h"
+#include "programs/replay/script_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The trace writer on its own: fed the observer's events by hand, it must write each evaluation once,
 // with its keys only when it passed, name slots and clips, and keep the protocol's own clear out.
-#include "replay/trace_writer.h"
+#include "programs/replay/trace_writer.h"
 
 #include <gtest/gtest.h>
 

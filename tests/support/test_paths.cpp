@@ -19,9 +19,9 @@ std::string BuildDir() { return FromEnvironment("YOKERO_BUILD_DIR"); }
 std::string AssetsDir() { return SourceDir() + "/assets"; }
 std::string ReplaysDir() { return SourceDir() + "/tests/replays"; }
 std::string FuzzCorpusDir() { return SourceDir() + "/fuzz/corpus"; }
-std::string GameProgram() { return BuildDir() + "/app/yokero"; }
-std::string SimProgram() { return BuildDir() + "/app/yokero-sim"; }
-std::string AssetsTool() { return BuildDir() + "/tools/yokero-assets"; }
+std::string GameProgram() { return BuildDir() + "/bin/yokero"; }
+std::string SimProgram() { return BuildDir() + "/bin/yokero-sim"; }
+std::string AssetsTool() { return BuildDir() + "/bin/yokero-assets"; }
 std::string OutputDir(const std::string& suite) { return BuildDir() + "/tests/" + suite; }
 
 }  // namespace test_paths

@@ -1,7 +1,7 @@
 // Plays the web build in a real headless Chromium and looks at what a player would: the screen, the
 // page's line, the page's sound. The page runs on the game's clock, so its recording (the lines the kit
 // hands out, written as the desktop's --record writes them) replays in yokero-sim to the very frame the
-// screen showed when the game ended. Run by `scripts/web.sh test`, which builds the page first;
+// screen showed when the game ended. Run by `tools/build/web.sh test`, which builds the page first;
 // YOKERO_SIM names yokero-sim.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';

@@ -1,6 +1,6 @@
 // The page as it loads, and as a host serves it: the bar counts the bytes from the first paint on, the
 // first frame comes before the music, a failed load says in one line what failed, and the page plays
-// under a strict Content-Security-Policy, from the zip `scripts/web.sh dist` writes, with its
+// under a strict Content-Security-Policy, from the zip `tools/build/web.sh dist` writes, with its
 // description and preview picture in place.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';

@@ -1,4 +1,4 @@
-// What the browser tests and the web benchmark share: the built page served by web/serve.mjs, a
+// What the browser tests and the web benchmark share: the built page served by programs/page/serve.mjs, a
 // headless Chromium, yokero-sim beside it, and reading the page's screen.
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
@@ -13,7 +13,7 @@ import puppeteer from 'puppeteer-core';
 export const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// Serves build-web/ (scripts/web.sh build makes it) on a free port of 127.0.0.1 and resolves with its
+// Serves build-web/ (tools/build/web.sh build makes it) on a free port of 127.0.0.1 and resolves with its
 // address once it answers. `csp`: the Content-Security-Policy the page is served with.
 export function serve({ csp = null, folder = join(root, 'build-web') } = {}) {
   const args = [join(root, 'web', 'serve.mjs'), folder, '--port', '0'];
@@ -21,7 +21,7 @@ export function serve({ csp = null, folder = join(root, 'build-web') } = {}) {
   const child = spawn(process.execPath, args, { stdio: ['ignore', 'pipe', 'pipe'] });
   let log = '';
   return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => fail(new Error(`web/serve.mjs did not start:\n${log}`)), 30_000);
+    const timer = setTimeout(() => fail(new Error(`programs/page/serve.mjs did not start:\n${log}`)), 30_000);
     const fail = (error) => {
       clearTimeout(timer);
       child.kill();
@@ -37,7 +37,7 @@ export function serve({ csp = null, folder = join(root, 'build-web') } = {}) {
     };
     child.stdout.on('data', read);
     child.stderr.on('data', read);
-    child.on('exit', (code) => fail(new Error(`web/serve.mjs ended with ${code}:\n${log}`)));
+    child.on('exit', (code) => fail(new Error(`programs/page/serve.mjs ended with ${code}:\n${log}`)));
   });
 }
 

@@ -1,0 +1,161 @@
+#include "kit/settings/settings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "kit/assets/asset_file.h"
+#include "kit/settings/make_folders.h"
+#include "kit/settings/settings_lines.h"
+
+namespace kit {
+namespace {
+
+// A settings file is a few short lines; anything much longer is not one. Anything over a MiB is not
+// even read.
+constexpr size_t kLargestFile = 4096;
+constexpr int64_t kLargestReadable = int64_t{1} << 20;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// How ReadInputFile says that there is no file, or no folder for it: nothing was kept yet.
+std::string NoSuchFile() { return std::string("cannot open the file: ") + std::strerror(ENOENT); }
+std::string NotAFolder() { return std::string("cannot open the file: ") + std::strerror(ENOTDIR); }
+
+// The file's text, a byte-order mark before its first line passed over. False, with `problem` set, when
+// it cannot be read or is too long to be a settings file; a missing file (or folder) is no problem and no
+// text. Read as the game reads every file: a pipe, a device or a folder in its place holds nothing up.
+bool ReadSettingsFile(const std::string& path, std::string& text, std::string& problem) {
+  text.clear();
+  std::string why;
+  const std::optional<std::vector<uint8_t>> bytes = ReadInputFile(path, kLargestReadable, &why);
+  if (!bytes) {
+    // No file, or no folder for it: nothing was kept yet.
+    if (why != NoSuchFile() && why != NotAFolder()) problem = "cannot read it: " + why;
+    return problem.empty();
+  }
+  if (bytes->size() > kLargestFile) {
+    problem = "it is longer than a settings file can be";
+    return false;
+  }
+  text.assign(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  // Editors on some systems begin a text file with a byte-order mark.
+  if (text.starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
+  return true;
+}
+
+// The file that the link (or chain of links) at `path` leads to, or `path` itself when it is no link;
+// empty for a loop of links.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    char buffer[4096];
+    const ssize_t length = readlink(path.c_str(), buffer, sizeof buffer);
+    if (length < 0 || static_cast<size_t>(length) == sizeof buffer) return path;
+    std::string next(buffer, static_cast<size_t>(length));
+    if (next.front() != '/') next = path.substr(0, path.rfind('/') + 1) + next;
+    path = std::move(next);
+  }
+  return "";
+}
+
+// Writes `text` as the file `target`, with `mode`: whole into a new file in the same folder that then
+// takes the old one's place, so that a crash or a full disk never leaves half a file. The new file has
+// no name (O_TMPFILE) until it is whole, so a crash before that leaves nothing behind; only where the
+// file system cannot make such a file does it start as target.XXXXXX.
+bool WriteWhole(const std::string& target, const std::string& text, mode_t mode, std::string& error) {
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  std::string temporary;
+  int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    temporary = target + ".XXXXXX";
+    fd = mkstemp(temporary.data());
+  }
+  if (fd < 0) {
+    error = "cannot write in " + folder + ": " + std::strerror(errno);
+    return false;
+  }
+  int failure = 0;
+  if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || fchmod(fd, mode) != 0 ||
+      fsync(fd) != 0) {
+    failure = errno != 0 ? errno : EIO;
+  }
+  if (failure == 0 && temporary.empty()) {
+    // The whole file gets a name of its own beside the old one, then takes the old one's place.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (unsigned attempt = 0; temporary.empty() && attempt < 100; ++attempt) {
+      char suffix[32];
+      std::snprintf(suffix, sizeof suffix, ".%d-%u", static_cast<int>(getpid()), attempt);
+      if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, (target + suffix).c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        temporary = target + suffix;
+      } else if (errno != EEXIST) {
+        failure = errno;
+        break;
+      }
+    }
+    if (temporary.empty() && failure == 0) failure = EEXIST;
+  }
+  if (close(fd) != 0 && failure == 0) failure = errno;
+  if (failure == 0 && std::rename(temporary.c_str(), target.c_str()) == 0) return true;
+  error = "cannot write " + target + ": " + std::strerror(failure != 0 ? failure : errno);
+  if (!temporary.empty()) unlink(temporary.c_str());
+  return false;
+}
+
+}  // namespace
+
+std::string SettingsPath() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config && config[0] == '/') return std::string(config) + "/yokero/settings.ini";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home) + "/.config/yokero/settings.ini";
+  return "";
+}
+
+void LoadSettings(const std::string& path, PlayerSettings& settings, std::vector<std::string>& problems) {
+  problems.clear();
+  std::string text;
+  std::string problem;
+  if (!ReadSettingsFile(path, text, problem)) {
+    problems.push_back(problem);
+    return;
+  }
+  ReadSettingsText(text, settings, problems);
+}
+
+bool SaveSettings(const std::string& path, const PlayerSettings& settings, std::string& error) {
+  const size_t slash = path.rfind('/');
+  if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash), 0700, error))
+    return false;
+  // A settings file kept elsewhere through a link (as dotfile managers keep them) is written where it
+  // lies, and the link stays a link.
+  const std::string target = FollowLinks(path);
+  if (target.empty()) {
+    error = "cannot write " + path + ": " + std::strerror(ELOOP);
+    return false;
+  }
+  struct stat old {};
+  const bool exists = stat(target.c_str(), &old) == 0;
+  if (exists && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    error = target + " is read-only, so it is left as it is";
+    return false;
+  }
+  // The player's own lines stay: a file that cannot be read whole is left as it is, not written afresh.
+  std::string kept;
+  std::string unreadable;
+  if (!ReadSettingsFile(target, kept, unreadable)) {
+    error = target + ": " + unreadable;
+    return false;
+  }
+  const std::string text = WithWindowLines(kept, settings);
+  return WriteWhole(target, text, exists ? old.st_mode & 07777 : 0600, error);
+}
+
+}  // namespace kit

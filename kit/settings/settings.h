@@ -1,0 +1,56 @@
+// How the player left the window, and what the player chose, kept between runs in a small file of
+// key=value lines:
+//
+//   width=1280           the window as it was left: the game writes these three
+//   height=960
+//   fullscreen=0
+//   lang=en              what the player writes: the game only reads these
+//   outline=1
+//   volume=80
+//   [keys]
+//   jump = Z
+//
+// The file is written whole into a new file beside it, which has no name until it is whole and then takes
+// the old one's place, so a crash or a full disk never leaves half a file nor a stray one; every line but
+// the window's own three is kept as it stands (kit/settings/settings_lines.h). It is read as every file the
+// game reads is (kit/assets/asset_file.h): a pipe or a device in its place holds nothing up. The game
+// itself reads none of this; only the window does.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/assets/language.h"
+#include "kit/input/key_bindings.h"
+
+namespace kit {
+
+struct PlayerSettings {
+  int width = 0;  // the windowed client size in window points; 0 x 0: not known, the window picks one
+  int height = 0;
+  bool fullscreen = false;
+  std::optional<Language> language;  // lang=ja|en; none: the locale decides
+  bool outline = false;              // outline=0|1: the labels with a dark edge
+  int volume = 100;                  // volume=0..100: the master volume, in percent
+  KeyBindings keys;                  // the [keys] section
+  bool operator==(const PlayerSettings&) const = default;
+};
+
+// $XDG_CONFIG_HOME/yokero/settings.ini, or ~/.config/yokero/settings.ini when it is unset or not an
+// absolute path; empty when neither tells where a home is.
+std::string SettingsPath();
+
+// Reads `path` into `settings`. A missing file leaves the defaults and is no problem, and a byte-order
+// mark before the first line is passed over. Otherwise, what could be read is taken, and each phrase in
+// `problems` says what could not (an unreadable file, a line that is not key=value, an unknown key, a
+// value out of range, a [keys] entry that binds nothing); it stays empty when all was well.
+void LoadSettings(const std::string& path, PlayerSettings& settings, std::vector<std::string>& problems);
+
+// Writes the window's lines of `settings` (its size and fullscreen state) to `path`, keeping every other
+// line of the file as it is, and making the folder when missing. A link at `path` is followed: the file it
+// leads to is written, in its own folder, and keeps its permissions. A file the user made read-only is
+// left as it is. False, with `error` set, when it cannot be written or is read-only.
+bool SaveSettings(const std::string& path, const PlayerSettings& settings, std::string& error);
+
+}  // namespace kit

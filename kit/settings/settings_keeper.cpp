@@ -1,0 +1,40 @@
+#include "kit/settings/settings_keeper.h"
+
+#include <vector>
+
+#include "kit/warn.h"
+
+namespace kit {
+
+void SettingsKeeper::Load(const std::string& path) {
+  path_ = path;
+  settings_ = PlayerSettings{};
+  if (path_.empty()) return;
+  std::vector<std::string> problems;
+  LoadSettings(path_, settings_, problems);
+  // One line for each line of the file that cannot be read.
+  for (size_t i = 0; i < problems.size(); ++i) {
+    WarnOnce("settings" + std::to_string(i),
+             "settings " + path_ + ": " + problems[i] + "; the defaults stand for what could not be read");
+  }
+}
+
+void SettingsKeeper::KeepSize(int width, int height) {
+  settings_.width = width;
+  settings_.height = height;
+  Save();
+}
+
+void SettingsKeeper::KeepFullscreen(bool fullscreen) {
+  settings_.fullscreen = fullscreen;
+  Save();
+}
+
+void SettingsKeeper::Save() {
+  std::string error;
+  if (!path_.empty() && !SaveSettings(path_, settings_, error)) {
+    WarnOnce("settings-save", "the window's settings are not kept: " + error);
+  }
+}
+
+}  // namespace kit

@@ -1,0 +1,35 @@
+// A trace named on a command line, as both programs write it: through a buffer of 1 MiB, at no cost a
+// frame would notice, into a file opened as every output is (cli/outputs.h).
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "programs/replay/output_file.h"
+#include "programs/replay/trace_writer.h"
+
+namespace cli {
+
+class TraceFile {
+ public:
+  explicit TraceFile(replay::OutputFile& file);
+  TraceFile(const TraceFile&) = delete;
+  TraceFile& operator=(const TraceFile&) = delete;
+
+  // Empties the file and writes its first byte at once. False when that cannot be written.
+  bool Start();
+  // Watches the game and the kit from the next run on; Detach stops both.
+  void Attach() { writer_.Attach(); }
+  void Detach() { writer_.Detach(); }
+  // Writes the final object with `exitCode` and all that is buffered. False, with one line in `error`,
+  // when the trace could not be written whole.
+  bool Finish(int exitCode, std::string& error);
+
+ private:
+  replay::OutputFile& file_;
+  replay::LineBuffer buffer_;
+  std::ostream stream_;
+  replay::TraceWriter writer_;
+};
+
+}  // namespace cli

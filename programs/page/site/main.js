@@ -1,0 +1,92 @@
+// Starts the page: reads a link's recording, makes Emscripten's Module with the page's side of the kit
+// (kit/web/web_backend.cpp and programs/page/main.cpp call the functions named here), and loads the game.
+// window.yokero tells what the page is doing, read-only, for whoever looks (the browser tests and the
+// benchmark among them).
+'use strict';
+(function (page) {
+  let frames = 0;
+  let firstFrameAt = null;
+  let workMs = 0;
+  let presentMs = 0;
+  const script = [];
+
+  Object.defineProperty(window, 'yokero', {
+    value: Object.freeze({
+      // Frames presented, when the first was (ms after the page began to load), the milliseconds the game
+      // worked on its frames in all and those spent showing them.
+      get frames() { return frames; },
+      get firstFrameAt() { return firstFrameAt; },
+      get workMs() { return workMs; },
+      get presentMs() { return presentMs; },
+      // The game so far as yokero-sim's script: its epoch, then a line for each frame read, each inactive
+      // spell and the close, as the kit hands them out.
+      get script() { return script.map((l) => `${l}\n`).join(''); },
+      // The recording "Save recording" downloads, or the one being watched.
+      get recording() { return page.recordingText(); },
+      get watching() { return page.watched !== undefined; },
+      get layout() { return page.layout ? { ...page.layout } : null; },
+      get held() { return page.held; },
+      get ended() { return page.ended; },
+      get loadFailed() { return page.loadFailed || null; },
+      get audioState() {
+        const sdl = page.module && page.module.SDL2;
+        return sdl && sdl.audioContext ? sdl.audioContext.state : 'none';
+      },
+      // The node whose output the player hears.
+      get soundOutput() { return page.soundOutput(); },
+    }),
+  });
+
+  function makeModule(watched) {
+    return {
+      canvas: document.getElementById('canvas'),
+      soundsComing: page.soundsComing.join('\n'),
+      arrivedFiles: [],
+      watchScript: watched === null ? undefined : watched,
+      playerActed: false,
+      showFrame: page.showFrame,
+      keepFrame: page.keepFrame,
+      readTouch: page.readTouch,
+      onSoundOpened: page.soundOpened,
+      onHeld: page.showHeld,
+      onRuntimeInitialized() {
+        page.fit();
+      },
+      onFramePresented(count, work, present) {
+        if (firstFrameAt === null) firstFrameAt = performance.now();
+        frames = count;
+        workMs += work;
+        presentMs += present;
+      },
+      onScriptLine(text) {
+        if (script.length === 0) page.recordingReady();
+        script.push(text);
+      },
+      onWatchRefused(why) {
+        page.watched = undefined;
+        page.say(`The recording cannot be watched (${why}): a new game starts instead.`);
+      },
+      onGameEnded: page.gameEnded,
+      onAbort(what) {
+        if (frames === 0) page.failLoad(`The game stopped before it could start (${what}). Reload the page to try again.`);
+        else page.say(`The game stopped: ${what}`);
+      },
+      print(text) { console.log(text); },
+      printErr(text) { console.error(text); },
+    };
+  }
+
+  async function start() {
+    page.fit();
+    const watched = await page.readWatchLink();
+    if (watched !== null) {
+      page.watched = watched;
+      page.recordingReady();
+      page.say('Watching a recording · Escape: stop watching');
+    }
+    page.module = makeModule(watched);
+    window.Module = page.module;
+    await page.load(page.module);
+  }
+  start();
+})(window.YokeroPage = window.YokeroPage || {});

@@ -1,0 +1,82 @@
+#include "programs/replay/script_writer.h"
+
+#include <ctime>
+#include <iostream>
+
+#include "kit/warn.h"
+#include "programs/replay/script_reader.h"
+
+namespace replay {
+
+std::string LineText(const kit::ScriptLine& line) {
+  switch (line.kind) {
+    case kit::ScriptLine::Kind::Close:
+      return line.milliseconds < 0 ? "close" : "close +" + std::to_string(line.milliseconds);
+    case kit::ScriptLine::Kind::Inactive:
+      return "inactive " + std::to_string(line.milliseconds);
+    case kit::ScriptLine::Kind::Keys:
+      break;
+  }
+  std::string text = std::to_string(line.frames) + " ";
+  if (line.keys.empty()) return text + "-";
+  for (size_t i = 0; i < line.keys.size(); ++i) {
+    if (i > 0) text += ',';
+    const std::string_view name = KeyNameOfCode(line.keys[i]);
+    text += name.empty() ? std::to_string(line.keys[i]) : std::string(name);
+  }
+  return text;
+}
+
+std::string LabelLines(const kit::LabelStyle& labels) {
+  return "lang " + std::string(kit::LanguageName(labels.language)) + "\n" +
+         (labels.outline ? "outline\n" : "");
+}
+
+bool ScriptWriter::WriteHeader(const std::string& program, int64_t epoch, const kit::LabelStyle& labels) {
+  const auto seconds = static_cast<std::time_t>(epoch);
+  std::tm utc{};
+  char date[32] = "?";
+  if (gmtime_r(&seconds, &utc) != nullptr) std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S UTC", &utc);
+  failed_ = !file_.Write(std::string("# ") + program + ", recorded " + date + "\nepoch " +
+                         std::to_string(epoch) + "\n" + LabelLines(labels));
+  return !failed_;
+}
+
+void ScriptWriter::Take(const kit::ScriptLine& line) {
+  if (line.kind == kit::ScriptLine::Kind::Keys) {
+    if (frames_ > 0 && line.keys == keys_) {
+      frames_ += line.frames;
+      return;
+    }
+    WriteRun();
+    keys_ = line.keys;
+    frames_ = line.frames;
+    return;
+  }
+  WriteRun();
+  Write(LineText(line));
+}
+
+void ScriptWriter::Finish() { WriteRun(); }
+
+void ScriptWriter::WriteRun() {
+  if (frames_ == 0) return;
+  kit::ScriptLine run;
+  run.frames = frames_;
+  run.keys = keys_;
+  frames_ = 0;
+  Write(LineText(run));
+}
+
+void ScriptWriter::Write(const std::string& text) {
+  if (failed_) return;
+  const int64_t whole = file_.Size();
+  if (file_.Write(text + "\n")) return;
+  failed_ = true;
+  const bool cut = file_.CutBack(whole);
+  std::cerr << "yokero: "
+            << kit::Printable("cannot write the recording " + file_.Path() + ": " + file_.Reason())
+            << (cut ? "; it ends with its last whole line, and" : ";") << " the game goes on unrecorded\n";
+}
+
+}  // namespace replay

@@ -1,0 +1,50 @@
+// Writes a game as a script while it is played (yokero --record): the header, then each line as soon as
+// it is complete, in one write of its own, so that a crash loses at most the run of key snapshots in
+// progress. Equal snapshots in a row make one `N KEYS` line; keys are written by their names where the
+// script has them, by their codes otherwise.
+//
+// The file stays a valid script whatever happens: should a write fail or fall short (a full disk, a
+// reader that went away), a regular file is cut back to its last whole line (a pipe cannot be, and is
+// left as it is), one line on stderr says so, and the game goes on unrecorded.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kit/assets/language.h"
+#include "kit/clock/script_line.h"
+#include "programs/replay/output_file.h"
+
+namespace replay {
+
+class ScriptWriter {
+ public:
+  // Writes into `file`, which stays the caller's and is started already.
+  explicit ScriptWriter(OutputFile& file) : file_(file) {}
+
+  // A comment with the program's version and the date of `epoch`, then `epoch SECOND` and the labels'
+  // lines (LabelLines). False when it cannot be written (the file's Reason says why).
+  bool WriteHeader(const std::string& program, int64_t epoch, const kit::LabelStyle& labels);
+  // The next line of the game: a frame's keys (one frame), an inactive spell or the close.
+  void Take(const kit::ScriptLine& line);
+  // Writes the run in progress. Call once, when the game has ended.
+  void Finish();
+
+ private:
+  void WriteRun();
+  void Write(const std::string& text);
+
+  OutputFile& file_;
+  std::vector<int> keys_;
+  int64_t frames_ = 0;
+  bool failed_ = false;
+};
+
+// The header lines that name how the labels were drawn: `lang ja` or `lang en`, then `outline` when they
+// had an edge, each with its newline.
+std::string LabelLines(const kit::LabelStyle& labels);
+// One line of a script as the reader reads it back, without its newline.
+std::string LineText(const kit::ScriptLine& line);
+
+}  // namespace replay

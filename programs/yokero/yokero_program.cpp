@@ -1,0 +1,175 @@
+// yokero: reads its command line before anything else, then runs the game in a real window that
+// remembers how the player left it. The game can be recorded as a script while it is played (--record),
+// a script watched instead of played (--replay), and the trace written as yokero-sim writes it (--trace).
+//
+// The start-up checks come in this order, each with one line on stderr when it fails: the command line and
+// the script it names (exit code 2), the one-copy lock (255), the outputs (2), the data folder (2), the
+// display (255). A second copy thus touches no output of the first's, and a recording made without a
+// display still holds its first lines.
+#include "programs/yokero/yokero_program.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <ctime>
+#include <iostream>
+#include <new>
+#include <optional>
+#include <string>
+
+#include "game/shell/run_game.h"
+#include "kit/kit.h"
+#include "kit/settings/settings.h"
+#include "kit/warn.h"
+#include "kit/window/message_box.h"
+#include "kit/window/single_instance.h"
+#include "kit/window/window.h"
+#include "programs/cli/command_line.h"
+#include "programs/cli/data_folder.h"
+#include "programs/cli/outputs.h"
+#include "programs/cli/script_file.h"
+#include "programs/cli/trace_file.h"
+#include "programs/replay/script_writer.h"
+#include "programs/yokero/labels.h"
+
+namespace cli {
+namespace {
+
+constexpr int kCannotStart = 255;
+// What KitRun gives when the window cannot open (exit status 255).
+constexpr int kWindowCannotOpen = -1;
+
+// Started from the desktop's menu (--message-box), a game that cannot start says why in a box as well.
+bool gMessageBox = false;
+
+// Out of memory, on any thread, ends the game with one line and exit code 255 instead of std::bad_alloc's
+// abort.
+void OutOfMemory() {
+  static const char kLine[] = "yokero: out of memory\n";
+  const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+  (void)written;
+  _exit(kCannotStart);
+}
+
+int Fail(const std::string& message, int code = kBadCommandLine) {
+  std::cerr << "yokero: " << kit::Printable(message) << "\n";
+  if (gMessageBox) kit::ShowMessageBox(kit::Printable(message));
+  return code;
+}
+
+// One game in the window with what its command line asks for.
+class WindowRun {
+ public:
+  explicit WindowRun(YokeroCommand command) : command_(std::move(command)) {
+    window_.fullscreen = command_.fullscreen;
+    window_.scale = command_.scale;
+    window_.settingsFile = kit::SettingsPath();
+    window_.mute = command_.mute;
+    // The dice count from the second the game started, on the game's own clock.
+    window_.epoch = static_cast<int64_t>(std::time(nullptr));
+    labels_ = ChooseLabels(command_, window_.settingsFile);
+  }
+
+  // Everything before the window opens. 0 when the game may start, else the exit code, its line written.
+  int Prepare() {
+    std::string error;
+    // The files named on the command line keep their meaning once the game has moved to its data folder.
+    if (!FromStartFolder(command_.record, error) || !FromStartFolder(command_.replay, error) ||
+        !FromStartFolder(command_.trace, error) || !Watch(error)) {
+      return Fail(error);
+    }
+    if (!kit::HoldGameLock(error)) return Fail("cannot start: " + error, kCannotStart);
+    if (!OpenOutputs(error) || !EnterDataFolder(command_.assets, error)) {
+      outputs_.Discard();
+      return Fail(error);
+    }
+    return 0;
+  }
+
+  int Play() {
+    if (recorder_) window_.onLine = [this](const kit::ScriptLine& line) { recorder_->Take(line); };
+    window_.onDisplayLost = [this] { Finish(1); };
+    kit::UseWindow(std::move(window_));
+    kit::UseLabelStyle(labels_);
+    if (trace_) trace_->Attach();
+    const int code = KitRun(&RunGame);
+    if (code == kWindowCannotOpen && gMessageBox && !kit::WarningFor("open").empty()) {
+      kit::ShowMessageBox(kit::WarningFor("open"));
+    }
+    return Finish(code);
+  }
+
+ private:
+  // --replay: the script's keys and spells steer, its epoch feeds the dice, and it is drawn as its player
+  // saw it. With --record, the first game key takes over; the script may not be the recording.
+  bool Watch(std::string& error) {
+    if (command_.replay.empty()) return true;
+    replay::ScriptInput script;
+    replay::FileIdentity identity;
+    if (!LoadScript(command_.replay, script, identity, error)) return false;
+    outputs_.KeepOff(identity, command_.replay);
+    window_.epoch = script.epoch;
+    labels_ = script.labels;
+    window_.watch = std::move(script.steps);
+    window_.takeOver = !command_.record.empty();
+    return true;
+  }
+
+  // The recording and the trace, each with its first bytes, before the window opens: should the game not
+  // start, the recording holds its header.
+  bool OpenOutputs(std::string& error) {
+    replay::OutputFile* record =
+        command_.record.empty() ? nullptr : outputs_.Open("the recording", command_.record, error);
+    replay::OutputFile* trace = command_.trace.empty() || !error.empty()
+                                    ? nullptr
+                                    : outputs_.Open("the trace", command_.trace, error);
+    if (!error.empty()) return false;
+    if (record && !(record->Start() &&
+                    recorder_.emplace(*record).WriteHeader(YokeroVersion(), window_.epoch, labels_))) {
+      error = Outputs::CannotWrite("the recording", *record);
+    } else if (trace && !trace_.emplace(*trace).Start()) {
+      error = Outputs::CannotWrite("the trace", *trace);
+    }
+    return error.empty();
+  }
+
+  // Writes the run in progress and the rest of the trace: at the end, or when the display has gone.
+  int Finish(int code) {
+    if (trace_) trace_->Detach();
+    if (recorder_) recorder_->Finish();
+    std::string error;
+    if (trace_ && !trace_->Finish(code, error)) return Fail(error);
+    return code;
+  }
+
+  YokeroCommand command_;
+  kit::WindowOptions window_;
+  kit::LabelStyle labels_;
+  Outputs outputs_;
+  std::optional<replay::ScriptWriter> recorder_;
+  std::optional<TraceFile> trace_;
+};
+
+}  // namespace
+
+int RunYokero(int argc, const char* const* argv) {
+  YokeroCommand command;
+  std::string error;
+  if (!ParseYokero(argc, argv, command, error)) {
+    std::cerr << "yokero: " << kit::Printable(error) << "\n" << YokeroUsage() << "\n";
+    return kBadCommandLine;
+  }
+  if (command.help || command.version) {
+    std::cout << (command.help ? YokeroHelp() : YokeroVersion() + "\n");
+    return 0;
+  }
+  // A reader of an output that goes away makes a failed write, not the end of the game.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::set_new_handler(&OutOfMemory);
+  gMessageBox = command.messageBox;
+  WindowRun run(std::move(command));
+  const int refused = run.Prepare();
+  return refused != 0 ? refused : run.Play();
+}
+
+}  // namespace cli

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/ogg_encoder.h"
+#include "tools/asset_maker/ogg_encoder.h"
 
 namespace {
 

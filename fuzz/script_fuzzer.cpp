@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "replay/script_reader.h"
+#include "programs/replay/script_reader.h"
 
 namespace {
 

@@ -20,10 +20,22 @@ void Outputs::KeepOff(const replay::FileIdentity& script, const std::string& pat
   kept_.push_back({"the script", path, script});
 }
 
+void Outputs::KeepOff(const std::string& what, const std::string& path) {
+  if (!path.empty()) keptByPath_.push_back({what, path, {}});
+}
+
 std::string Outputs::Clash(const replay::OutputFile& file) const {
   if (!file.KeepsData()) return "";
   for (const Kept& kept : kept_) {
     if (kept.identity == file.Identity()) return "it is " + kept.what + " " + kept.path;
+  }
+  // By device and inode as it is now, when the output has just been opened: an output that made the
+  // file where it was missing is that file as well.
+  for (const Kept& kept : keptByPath_) {
+    struct stat st {};
+    if (stat(kept.path.c_str(), &st) == 0 && replay::FileIdentity{st.st_dev, st.st_ino} == file.Identity()) {
+      return "it is " + kept.what + " " + kept.path;
+    }
   }
   return "";
 }
@@ -40,7 +52,10 @@ std::optional<replay::OutputFile> Outputs::OpenMore(const std::string& what, con
                                                     std::string& error) {
   std::string why;
   std::optional<replay::OutputFile> file = replay::OutputFile::Open(path, &why);
+  // Refused as the script or another output before the lock is tried, which another output of this very
+  // run would hold.
   if (file) why = Clash(*file);
+  if (file && why.empty()) file->Lock(&why);
   if (!why.empty()) {
     // What this open made is removed again; a file that was there is as it was.
     if (file) file->Discard();

@@ -1,8 +1,9 @@
 // The files a program writes, named on its command line: the recording, the trace, the sound file and
 // the frames' folder with its files (see replay/output_file.h). Each is opened without truncating it and
-// refused, with one line, when it is the script or another output, or a pipe that no one reads; only
-// when all are opened is any of them started. Should the start fail after that, the files made here are
-// removed again, so that it leaves no empty file behind.
+// refused, with one line, when it is the script, another output or a file the game keeps (its settings,
+// its lock), a pipe that no one reads, or a file another copy of the game is writing; only when all are
+// opened, and each regular one locked, is any of them started. Should the start fail after that, the
+// files made here are removed again, so that it leaves no empty file behind.
 #pragma once
 
 #include <deque>
@@ -22,6 +23,9 @@ class Outputs {
 
   // The script, which no output may be.
   void KeepOff(const replay::FileIdentity& script, const std::string& path);
+  // A file the game keeps at `path` (called `what`: "the settings file"), which no output may be. It is
+  // looked at when each output is opened, so an output that makes it where it was missing is refused too.
+  void KeepOff(const std::string& what, const std::string& path);
   // Opens `path`, called `what` in messages ("the trace"). Null, with one line in `error` ("cannot write
   // the trace PATH: why"), when it is refused; the file stays open as long as this object.
   replay::OutputFile* Open(const std::string& what, const std::string& path, std::string& error);
@@ -42,10 +46,12 @@ class Outputs {
     std::string path;
     replay::FileIdentity identity;
   };
-  // Why `file` may not be written: it is the script or another output. Empty when it may.
+  // Why `file` may not be written: it is the script, another output or a file the game keeps. Empty when
+  // it may.
   std::string Clash(const replay::OutputFile& file) const;
 
   std::vector<Kept> kept_;                // the script and every output, which no other output may be
+  std::vector<Kept> keptByPath_;          // the game's own files, known by their paths
   std::deque<replay::OutputFile> files_;  // a deque: the pointers Open gives out stay good
   std::vector<std::string> madeFolders_;
 };

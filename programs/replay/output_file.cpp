@@ -1,6 +1,7 @@
 #include "programs/replay/output_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +66,7 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       regular_(other.regular_),
       keepsData_(other.keepsData_),
       made_(std::exchange(other.made_, false)),
+      takenByAnother_(other.takenByAnother_),
       size_(other.size_),
       error_(other.error_) {}
 
@@ -77,6 +79,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     regular_ = other.regular_;
     keepsData_ = other.keepsData_;
     made_ = std::exchange(other.made_, false);
+    takenByAnother_ = other.takenByAnother_;
     size_ = other.size_;
     error_ = other.error_;
   }
@@ -90,6 +93,29 @@ OutputFile::~OutputFile() {
 bool OutputFile::Fail(int error) {
   if (error_ == 0) error_ = error != 0 ? error : EIO;
   return false;
+}
+
+bool OutputFile::Lock(std::string* why) {
+  if (fd_ < 0 || !regular_) return true;
+  if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    if (error == EWOULDBLOCK) {
+      takenByAnother_ = true;
+      if (why) *why = "another copy of Yokero is writing it";
+      return false;
+    }
+    // A file system that keeps no locks (EINVAL, EOPNOTSUPP, ENOLCK) still takes the file, unlocked.
+    return true;
+  }
+  // The holder before this one may have removed the file while this one waited to open it: the lock is
+  // then on a file no name leads to, and the copy that makes the name again would not meet it.
+  struct stat st {};
+  if (stat(path_.c_str(), &st) != 0 || FileIdentity{st.st_dev, st.st_ino} != identity_) {
+    takenByAnother_ = true;
+    if (why) *why = "another copy of Yokero removed it while it was opened";
+    return false;
+  }
+  return true;
 }
 
 bool OutputFile::Start() {
@@ -134,7 +160,7 @@ bool OutputFile::Close() {
 void OutputFile::Discard() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
-  if (made_) unlink(path_.c_str());
+  if (made_ && !takenByAnother_) unlink(path_.c_str());
   made_ = false;
 }
 

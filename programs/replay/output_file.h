@@ -6,6 +6,10 @@
 // a regular file; a pipe or a device is written as it is. A failed write stops the file for good and keeps
 // its reason; a regular file can then be cut back to its last whole unit (a line, a sample frame), where a
 // pipe cannot. Writing into a pipe whose reader has gone is such a failure (the programs ignore SIGPIPE).
+//
+// A regular file is locked while it is written (Lock, before Start empties it): two copies of the game,
+// whatever lock folders they were given, never write one file; the second is refused and the first's
+// file is untouched. A pipe or a device is not locked: it keeps nothing that a second writer could spoil.
 #pragma once
 
 #include <sys/types.h>
@@ -46,6 +50,11 @@ class OutputFile {
   // anything but a device such as /dev/null, whose writes go nowhere or to a terminal.
   bool KeepsData() const { return keepsData_; }
 
+  // Takes a regular file for this process alone, with an advisory lock (flock) that every program of the
+  // game takes before it empties a file and keeps until it closes it. False, with the reason in `why`
+  // ("another copy of Yokero is writing it"), when another holds it. A pipe or a device is not locked,
+  // nor a file on a file system that keeps no locks.
+  bool Lock(std::string* why);
   // Empties a regular file. False when that fails (see Reason).
   bool Start();
   // Writes all of `size` bytes at the end. False when any part could not be written: nothing more is
@@ -62,7 +71,8 @@ class OutputFile {
   std::string Reason() const;
   // Closes the file. False when it was failed already or the close reports a failure.
   bool Close();
-  // Removes again a file that this Open made (a start that failed leaves no empty file behind).
+  // Removes again a file that this Open made (a start that failed leaves no empty file behind), unless
+  // another copy took it first.
   void Discard();
 
  private:
@@ -75,6 +85,7 @@ class OutputFile {
   bool regular_ = false;
   bool keepsData_ = false;
   bool made_ = false;
+  bool takenByAnother_ = false;  // Lock found it held: what this Open made is another copy's now
   int64_t size_ = 0;
   int error_ = 0;
 };

@@ -6,6 +6,7 @@
 // check ends with 255 there.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +27,10 @@ namespace fs = std::filesystem;
 enum Program { kYokero, kSim };
 
 const char* const kGoodScript = "1 -\nclose\n";
+// What another copy of the game has written so far into the file it holds (HELD), and the player's
+// settings: neither may lose a byte.
+const char* const kHeld = "# yokero 1.1.0, recorded by another copy\nepoch 0\nlang ja\n30 right\n";
+const char* const kSettings = "# my settings\nvolume=35\n[keys]\njump = Z\n";
 
 // A small file system of its own for a run: a tmpfs of `kilobytes` at TMPFS, in a mount namespace of the
 // run's own (which needs root or unprivileged user namespaces). What the run left there is copied to
@@ -37,13 +42,15 @@ struct OutputCase {
   Program program;
   // SCRIPT: a good script; OUT: the case's folder; FIFO: a pipe no one reads; READ: a pipe that a reader
   // empties; GONE: a pipe whose reader goes away after the first bytes; TMPFS: a folder on a small file
-  // system of its own.
+  // system of its own; HELD: a file another copy of the game is writing (it holds its lock). The run's
+  // settings are OUT/config/yokero/settings.ini, its runtime folder (and the one-copy lock's) OUT/runtime.
   std::vector<std::string> args;
   int status;
-  const char* err;        // the one line on stderr holds this (OUT standing for the case's folder)
-  const char* left = "";  // a file in OUT the run leaves behind, or "" for none
-  const char* read = "";  // what the reader of READ got first
-  int tmpfsKb = 0;        // the size of TMPFS
+  const char* err;          // the one line on stderr holds this (OUT standing for the case's folder)
+  const char* left = "";    // a file in OUT the run leaves behind, or "" for none
+  const char* read = "";    // what the reader of READ got first
+  int tmpfsKb = 0;          // the size of TMPFS
+  bool noSettings = false;  // the settings file is missing (its folder is there)
 };
 
 const std::string kAssets = test_paths::AssetsDir();
@@ -81,6 +88,51 @@ const OutputCase kOutputs[] = {
      {"SCRIPT", "--frames", "OUT/frames", "--assets", kAssets},
      2,
      "yokero-sim: cannot write the frame OUT/frames/frame_000000.png: it is the script OUT/s.script"},
+    // A file another copy is writing, whatever its own lock folder, is refused before a byte of it is lost.
+    {"RecordingAnotherCopyWrites",
+     kYokero,
+     {"--record", "HELD"},
+     2,
+     "yokero: cannot write the recording OUT/held.script: another copy of Yokero is writing it"},
+    {"TraceAnotherCopyWrites",
+     kSim,
+     {"SCRIPT", "--trace", "HELD"},
+     2,
+     "yokero-sim: cannot write the trace OUT/held.script: another copy of Yokero is writing it"},
+    {"WavAnotherCopyWrites",
+     kSim,
+     {"SCRIPT", "--trace", "OUT/t.jsonl", "--wav", "HELD"},
+     2,
+     "yokero-sim: cannot write the sound file OUT/held.script: another copy of Yokero is writing it"},
+    // The files the game keeps are no outputs: the settings (by any name, or where they would be made) and
+    // the one-copy lock.
+    {"RecordOverTheSettings",
+     kYokero,
+     {"--record", "OUT/config/yokero/settings.ini"},
+     2,
+     "yokero: cannot write the recording OUT/config/yokero/settings.ini: it is the settings file "
+     "OUT/config/yokero/settings.ini"},
+    {"TraceOverALinkToTheSettings",
+     kYokero,
+     {"--trace", "OUT/settings_link"},
+     2,
+     "yokero: cannot write the trace OUT/settings_link: it is the settings file "
+     "OUT/config/yokero/settings.ini"},
+    {"RecordWhereTheSettingsWouldBe",
+     kYokero,
+     {"--record", "OUT/config/yokero/settings.ini"},
+     2,
+     "yokero: cannot write the recording OUT/config/yokero/settings.ini: it is the settings file "
+     "OUT/config/yokero/settings.ini",
+     "",
+     "",
+     0,
+     true},
+    {"TraceOverTheLock",
+     kYokero,
+     {"--trace", "OUT/runtime/yokero.lock"},
+     2,
+     "yokero: cannot write the trace OUT/runtime/yokero.lock: it is the lock file OUT/runtime/yokero.lock"},
     // A pipe without a reader would hold the game for ever; one with a reader is written as it reads.
     {"RecordIntoAPipeNoOneReads",
      kYokero,
@@ -171,6 +223,17 @@ TEST_P(OutputFault, EndsWithOneLineAndLosesNothing) {
   fs::create_directories(out + "/frames");
   fs::create_hard_link(script, out + "/frames/frame_000000.png");
   mkfifo((out + "/fifo").c_str(), 0600);
+  const std::string settings = out + "/config/yokero/settings.ini";
+  fs::create_directories(out + "/config/yokero");
+  if (!c.noSettings) std::ofstream(settings) << kSettings;
+  fs::create_symlink(settings, out + "/settings_link");
+  mkdir((out + "/runtime").c_str(), 0700);
+  // Another copy writes HELD: it holds the file's lock, as every copy does while it writes a file.
+  const std::string heldPath = out + "/held.script";
+  std::ofstream(heldPath) << kHeld;
+  const int held = open(heldPath.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
 
   // The reader of READ or GONE, which holds the pipe open before the program starts; GONE's goes away once
   // it has read the first bytes.
@@ -203,6 +266,7 @@ TEST_P(OutputFault, EndsWithOneLineAndLosesNothing) {
   std::vector<std::string> args;
   for (const std::string& a : c.args) {
     std::string arg = a == "SCRIPT" ? script
+                      : a == "HELD" ? heldPath
                       : a == "FIFO" ? out + "/fifo"
                       : a == "READ" ? out + "/read"
                       : a == "GONE" ? out + "/gone"
@@ -219,8 +283,10 @@ TEST_P(OutputFault, EndsWithOneLineAndLosesNothing) {
                                out, program});
     program = "/usr/bin/unshare";
   }
-  const ProgramRun run = RunProgram(program, args);
+  const ProgramRun run = RunProgram(
+      program, args, {"XDG_CONFIG_HOME=" + out + "/config", "XDG_RUNTIME_DIR=" + out + "/runtime"});
   if (reader.joinable()) reader.join();
+  close(held);
 
   EXPECT_EQ(run.status, c.status) << run.err;
   const std::string err = Replace(Replace(c.err, "TMPFS", out + "/mnt"), "OUT", out);
@@ -229,6 +295,12 @@ TEST_P(OutputFault, EndsWithOneLineAndLosesNothing) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
   EXPECT_EQ(ReadAll(script), kGoodScript) << "the script was touched";
+  EXPECT_EQ(ReadAll(heldPath), kHeld) << "another copy's file was touched";
+  if (c.noSettings) {
+    EXPECT_FALSE(fs::exists(settings)) << "a file was left where the settings would be";
+  } else {
+    EXPECT_EQ(ReadAll(settings), kSettings) << "the settings were touched";
+  }
   EXPECT_EQ(read.substr(0, std::string(c.read).size()), c.read);
   // Nothing is left behind but what the case names: no empty file of a refused start.
   for (const char* made : {"r.script", "t.jsonl"}) {

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "tests/support/test_paths.h"
 
@@ -33,7 +34,12 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   std::vector<std::string> vars = {"XDG_CONFIG_HOME=" + base + "_config",
                                    "XDG_RUNTIME_DIR=" + base + "_runtime", "PATH=/usr/bin:/bin",
                                    "SDL_AUDIODRIVER=dummy"};
-  vars.insert(vars.end(), env.begin(), env.end());
+  // A setting of `env` takes the place of the same variable's here.
+  for (const std::string& v : env) {
+    const std::string name = v.substr(0, v.find('=') + 1);
+    std::erase_if(vars, [&name](const std::string& kept) { return kept.starts_with(name); });
+    vars.push_back(v);
+  }
   std::vector<char*> envp;
   for (std::string& v : vars) envp.push_back(v.data());
   envp.push_back(nullptr);

@@ -12,7 +12,7 @@ struct ProgramRun {
   long peakKb = 0;  // the process's peak resident memory
 };
 
-// Runs `program` with `args`; `env` adds VAR=value settings to the few it always has.
+// Runs `program` with `args`; `env` adds VAR=value settings to the few it always has, or takes their place.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::vector<std::string>& env = {});
 

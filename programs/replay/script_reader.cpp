@@ -122,8 +122,8 @@ class Reader {
       if (rest.front() != '+' || !ParseCount(rest.substr(1), &ms)) {
         return Fail("close takes nothing or +MS (milliseconds, e.g. close +250), not " + kit::Quoted(rest));
       }
-      if (!AddMilliseconds(ms)) return false;
       step.milliseconds = ms;
+      if (!AddTicks(step)) return false;
     }
     out_.steps.push_back(std::move(step));
     return true;
@@ -134,10 +134,10 @@ class Reader {
     if (!ParseCount(rest, &ms)) {
       return Fail("inactive takes a number of milliseconds (e.g. inactive 2000), not " + kit::Quoted(rest));
     }
-    if (!AddMilliseconds(ms)) return false;
     kit::ScriptLine step;
     step.kind = kit::ScriptLine::Kind::Inactive;
     step.milliseconds = ms;
+    if (!AddTicks(step)) return false;
     out_.steps.push_back(std::move(step));
     return true;
   }
@@ -151,8 +151,7 @@ class Reader {
       return Fail("expected a frame count, epoch, close or inactive, not " + kit::Quoted(count));
     }
     if (frames == 0) return Fail("a frame count must be at least 1");
-    if (frames > (kMaxScriptTicks - scriptTicks_) / kit::kTicksPerFrame) return Fail(TooLong());
-    scriptTicks_ += frames * kit::kTicksPerFrame;
+    if (!AddTicks({kit::ScriptLine::Kind::Keys, frames, {}, -1})) return false;
     if (list.empty()) return Fail("frame count without keys: write - for none");
 
     std::array<bool, kKeyCodes> down{};
@@ -203,10 +202,8 @@ class Reader {
     return code;
   }
 
-  bool AddMilliseconds(int64_t ms) {
-    // The headless clock turns milliseconds into ticks as ms * 44100 / 1000, which must not overflow.
-    if (ms > std::numeric_limits<int64_t>::max() / kit::kTicksPerSecond) return Fail(TooLong());
-    const int64_t ticks = ms * kit::kTicksPerSecond / 1000;
+  bool AddTicks(const kit::ScriptLine& line) {
+    const int64_t ticks = LineTicks(line);
     if (ticks > kMaxScriptTicks - scriptTicks_) return Fail(TooLong());
     scriptTicks_ += ticks;
     return true;
@@ -224,6 +221,17 @@ class Reader {
 };
 
 }  // namespace
+
+int64_t LineTicks(const kit::ScriptLine& line) {
+  if (line.kind == kit::ScriptLine::Kind::Keys) {
+    return line.frames > kMaxScriptTicks / kit::kTicksPerFrame ? kit::kNever
+                                                               : line.frames * kit::kTicksPerFrame;
+  }
+  if (line.milliseconds <= 0) return 0;
+  // The clock turns milliseconds into ticks as ms * 44100 / 1000, which must not overflow.
+  if (line.milliseconds > kit::kNever / kit::kTicksPerSecond) return kit::kNever;
+  return line.milliseconds * kit::kTicksPerSecond / 1000;
+}
 
 int KeyCodeOfName(std::string_view name) {
   for (const KeyName& k : kKeyNames) {

@@ -32,6 +32,11 @@ namespace replay {
 // 11.6 hours) and far short of for ever.
 constexpr int64_t kMaxScriptHours = 72;
 constexpr int64_t kMaxScriptTicks = kMaxScriptHours * 3600 * kit::kTicksPerSecond;
+// The game time one line of a script takes against kMaxScriptTicks: a run's frames, an inactive spell's
+// or a close's milliseconds (a close right after a frame takes none); kit::kNever when it is beyond
+// counting. The reader counts a script's time by it, and the writer a recording's, so that a recording
+// never holds what the reader refuses.
+int64_t LineTicks(const kit::ScriptLine& line);
 // The most a script file may hold: an hour of play with a new key every frame is about 2 MB.
 constexpr int64_t kMaxScriptBytes = int64_t{16} << 20;
 

@@ -43,18 +43,24 @@ bool ScriptWriter::WriteHeader(const std::string& program, int64_t epoch, const 
 }
 
 void ScriptWriter::Take(const kit::ScriptLine& line) {
+  if (failed_) return;
   if (line.kind == kit::ScriptLine::Kind::Keys) {
     if (frames_ > 0 && line.keys == keys_) {
       frames_ += line.frames;
-      return;
+    } else {
+      WriteRun();
+      keys_ = line.keys;
+      frames_ = line.frames;
     }
-    WriteRun();
-    keys_ = line.keys;
-    frames_ = line.frames;
+    // The run in progress is counted as it grows, so the recording ends at the limit, not at the next key.
+    Fits({kit::ScriptLine::Kind::Keys, frames_, {}, -1});
     return;
   }
   WriteRun();
-  Write(LineText(line));
+  if (Fits(line)) {
+    ticks_ += LineTicks(line);
+    Write(LineText(line));
+  }
 }
 
 void ScriptWriter::Finish() { WriteRun(); }
@@ -65,7 +71,35 @@ void ScriptWriter::WriteRun() {
   run.frames = frames_;
   run.keys = keys_;
   frames_ = 0;
+  ticks_ += LineTicks(run);
   Write(LineText(run));
+}
+
+bool ScriptWriter::Fits(const kit::ScriptLine& line) {
+  if (failed_) return false;
+  const int64_t left = kMaxScriptTicks - ticks_;
+  if (LineTicks(line) <= left) return true;
+  // The frames of the run in progress that fit, then the close: a close after a frame takes no time,
+  // and one in a wait is moved up to the limit.
+  kit::ScriptLine close{kit::ScriptLine::Kind::Close, 0, {}, -1};
+  if (line.kind == kit::ScriptLine::Kind::Keys) {
+    frames_ = left / kit::kTicksPerFrame;
+  } else {
+    WriteRun();
+    if (line.kind == kit::ScriptLine::Kind::Close) {
+      close.milliseconds = (kMaxScriptTicks - ticks_) * 1000 / kit::kTicksPerSecond;
+    }
+  }
+  WriteRun();
+  Write(LineText(close));
+  if (failed_) return false;
+  failed_ = true;
+  std::cerr << "yokero: "
+            << kit::Printable("the recording " + file_.Path() + " ends here, at " +
+                              std::to_string(kMaxScriptHours) +
+                              " hours of game time, the most a script may run")
+            << "; the game goes on unrecorded\n";
+  return false;
 }
 
 void ScriptWriter::Write(const std::string& text) {

@@ -6,6 +6,10 @@
 // The file stays a valid script whatever happens: should a write fail or fall short (a full disk, a
 // reader that went away), a regular file is cut back to its last whole line (a pipe cannot be, and is
 // left as it is), one line on stderr says so, and the game goes on unrecorded.
+//
+// A recording runs at most as long as the reader reads (kMaxScriptTicks, counted line by line as the
+// reader counts): a line that would take it past ends it with a close at the limit (the frames that fit
+// written first), one line on stderr says so, and the game goes on unrecorded.
 #pragma once
 
 #include <cstdint>
@@ -34,10 +38,13 @@ class ScriptWriter {
  private:
   void WriteRun();
   void Write(const std::string& text);
+  // Whether `line` still fits in the time a script may run; when not, ends the recording at the limit.
+  bool Fits(const kit::ScriptLine& line);
 
   OutputFile& file_;
   std::vector<int> keys_;
   int64_t frames_ = 0;
+  int64_t ticks_ = 0;  // the game time of the lines written, as the reader counts it
   bool failed_ = false;
 };
 

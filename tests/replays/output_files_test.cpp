@@ -17,6 +17,7 @@
 
 #include "../kit/fixtures.h"
 #include "programs/replay/output_file.h"
+#include "programs/replay/script_reader.h"
 #include "programs/replay/script_writer.h"
 
 namespace {
@@ -145,6 +146,74 @@ TEST(OutputFilesOnAFullDisk, ARecordingEndsWithItsLastWholeLine) {
             "yokero: cannot write the recording " + path +
                 ": File too large; it ends with its last whole line, and the game goes on unrecorded\n");
 }
+
+// A game longer than a script may run: the recording ends at the limit with a close, and its reader reads
+// it whole, whatever took the game there (a long pause, hours of frames, a close in a wait).
+struct LongGame {
+  const char* name;
+  std::vector<kit::ScriptLine> lines;  // what the game gives the writer after `1 -`
+  const char* ending;                  // the recording's last lines
+  bool cut;                            // the recording ends before the game: one line says so
+};
+
+using Kind = kit::ScriptLine::Kind;
+constexpr int64_t kLimitMs = replay::kMaxScriptHours * 3600 * 1000;
+constexpr int64_t kLimitFrames = replay::kMaxScriptTicks / kit::kTicksPerFrame;
+
+const LongGame kLongGames[] = {
+    {"PausedLongerThanTheLimit",
+     {{Kind::Inactive, 0, {}, 262802044}, {Kind::Keys, 1, {}, -1}},
+     "1 -\nclose\n",
+     true},
+    {"PausedUpToTheLimit",
+     {{Kind::Inactive, 0, {}, kLimitMs - 1000}, {Kind::Keys, 1, {}, -1}},
+     "inactive 259199000\n1 -\n",
+     false},
+    {"TwoSpellsThatAddUpPastIt",
+     {{Kind::Inactive, 0, {}, kLimitMs / 2},
+      {Kind::Keys, 1, {200}, -1},
+      {Kind::Inactive, 0, {}, kLimitMs / 2}},
+     "inactive 129600000\n1 up\nclose\n",
+     true},
+    {"FramesPastTheLimit", {{Kind::Keys, kLimitFrames + 5, {}, -1}}, "15552000 -\nclose\n", true},
+    {"FramesOfTwoKeysPastTheLimit",
+     {{Kind::Keys, kLimitFrames / 2, {205}, -1}, {Kind::Keys, kLimitFrames, {203}, -1}},
+     "7776000 right\n7775999 left\nclose\n",
+     true},
+    {"ClosedInAWaitPastTheLimit",
+     {{Kind::Keys, kLimitFrames - 61, {}, -1}, {Kind::Close, 0, {}, 5000}},
+     "15551940 -\nclose +1000\n",
+     true},
+};
+
+class LongGameRecording : public testing::TestWithParam<LongGame> {};
+
+TEST_P(LongGameRecording, EndsWhereItsReaderStillReadsIt) {
+  const LongGame& c = GetParam();
+  const std::string path = fixtures::TempDir() + "/long.script";
+  replay::OutputFile file = OpenStarted(path);
+  replay::ScriptWriter writer(file);
+  ASSERT_TRUE(writer.WriteHeader("yokero 1.1.0", 0, {}));
+  testing::internal::CaptureStderr();
+  writer.Take({Kind::Keys, 1, {}, -1});
+  for (const kit::ScriptLine& line : c.lines) writer.Take(line);
+  writer.Finish();
+  const std::string said = testing::internal::GetCapturedStderr();
+  file.Close();
+  const std::string text = fixtures::ReadBytes(path);
+  EXPECT_TRUE(text.ends_with(c.ending)) << text;
+  replay::ScriptInput input;
+  std::string error;
+  EXPECT_TRUE(replay::ReadScript(text, &input, &error)) << error;
+  EXPECT_EQ(said, c.cut
+                      ? "yokero: the recording " + path +
+                            " ends here, at 72 hours of game time, the most a script may run; the game goes "
+                            "on unrecorded\n"
+                      : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordings, LongGameRecording, testing::ValuesIn(kLongGames),
+                         [](const testing::TestParamInfo<LongGame>& info) { return info.param.name; });
 
 TEST(OutputFilesOnAFullDisk, ATraceEndsWithItsLastWholeLine) {
   const std::string path = fixtures::TempDir() + "/t.jsonl";

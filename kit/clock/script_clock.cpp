@@ -18,7 +18,7 @@ int64_t& Time() {
 
 }  // namespace
 
-ScriptClock::ScriptClock(int64_t epoch, std::vector<ScriptLine> script, bool live)
+ScriptClock::ScriptClock(int64_t epoch, Script script, bool live)
     : epoch_(epoch), script_(std::move(script)), live_(live), closeAt_(kNever) {}
 
 int64_t ScriptClock::Now() const { return Time(); }
@@ -64,13 +64,14 @@ int ScriptClock::Read(unsigned char keys[256]) {
   if (Closed()) return -1;
   if (!live_) {
     std::fill(keys, keys + 256, 0);
-    if (step_ < script_.size() && script_[step_].kind == ScriptLine::Kind::Keys) {
-      const ScriptLine& s = script_[step_];
-      for (int code : s.keys) {
-        if (code >= 0 && code < 256) keys[code] = 1;
+    if (step_ < script_.size() && script_.KindAt(step_) == ScriptLine::Kind::Keys) {
+      script_.ForEachKey(step_, [keys](int code) { keys[code] = 1; });
+      if (played_) {
+        ScriptLine frame{ScriptLine::Kind::Keys, 1, {}, -1};
+        script_.ForEachKey(step_, [&frame](int code) { frame.keys.push_back(code); });
+        played_(frame);
       }
-      if (played_) played_(ScriptLine{ScriptLine::Kind::Keys, 1, s.keys, -1});
-      if (++framesUsed_ >= s.frames) {
+      if (++framesUsed_ >= script_.FramesAt(step_)) {
         ++step_;
         framesUsed_ = 0;
       }
@@ -105,9 +106,10 @@ void ScriptClock::Take(const ScriptLine& line) {
 // without a close of its own closes the window right after its last frame.
 void ScriptClock::TakeFollowingLines() {
   if (live_) return;
-  while (step_ < script_.size() && script_[step_].kind != ScriptLine::Kind::Keys) {
-    if (played_) played_(script_[step_]);
-    Take(script_[step_++]);
+  while (step_ < script_.size() && script_.KindAt(step_) != ScriptLine::Kind::Keys) {
+    const ScriptLine line = script_[step_++];
+    if (played_) played_(line);
+    Take(line);
   }
   if (step_ >= script_.size() && closeAt_ == kNever) closeAt_ = Now();
 }

@@ -27,7 +27,7 @@ class ScriptClock {
 
   // `script`: the lines to play, whose end is a close. `live`: no script; the lines come one by one
   // through Take as they happen, and the keys from whoever reads them.
-  ScriptClock(int64_t epoch, std::vector<ScriptLine> script, bool live);
+  ScriptClock(int64_t epoch, Script script, bool live);
 
   // The window (or stage) opens: time starts at 0 and the lines before the first frame are taken.
   void Start(Mixer& mixer, PassHook hook);
@@ -63,7 +63,7 @@ class ScriptClock {
   void TakeFollowingLines();
 
   int64_t epoch_;
-  std::vector<ScriptLine> script_;
+  Script script_;
   bool live_;
   Mixer* mixer_ = nullptr;
   PassHook hook_;

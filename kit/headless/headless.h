@@ -17,9 +17,9 @@ namespace kit {
 
 struct HeadlessOptions {
   int64_t epoch = kDefaultEpoch;
-  std::vector<ScriptLine> script;  // once it runs out, the window is closed
-  bool drawPixels = true;          // false: nothing looks at the frames, so drawing is skipped
-  bool recordAudio = false;        // keep the mixed sound of the whole run
+  Script script;             // once it runs out, the window is closed
+  bool drawPixels = true;    // false: nothing looks at the frames, so drawing is skipped
+  bool recordAudio = false;  // keep the mixed sound of the whole run
   // When set, the run's sound is mixed as with recordAudio but handed here piece by piece (interleaved
   // stereo int16 at 44.1 kHz) instead of being kept, so memory stays flat however long the run.
   std::function<void(const int16_t* stereo, int64_t frames)> onSound;

@@ -18,9 +18,8 @@ constexpr int kGameKeys[] = {kKeyUp, kKeyDown, kKeyLeft, kKeyRight, kKeySpace, k
 }  // namespace
 
 // A watched script goes to the clock whole, moved rather than copied: a long one takes much memory.
-SdlBackend::SdlBackend(int64_t epoch, std::optional<std::vector<ScriptLine>> watch, LineHook onLine,
-                       bool takeOver)
-    : clock_(epoch, std::move(watch).value_or(std::vector<ScriptLine>{}), !watch.has_value()),
+SdlBackend::SdlBackend(int64_t epoch, std::optional<Script> watch, LineHook onLine, bool takeOver)
+    : clock_(epoch, std::move(watch).value_or(Script{}), !watch.has_value()),
       onLine_(std::move(onLine)),
       watching_(watch.has_value()),
       takeOver_(watch.has_value() && takeOver),

@@ -33,7 +33,7 @@ class SdlBackend : public Backend {
   // `epoch`: the calendar second at the game's time 0. `watch`: a script to watch instead of a player.
   // `onLine`: each line of the game as soon as it happens (not while watching, unless `takeOver`).
   // `takeOver`: the player may take over the watched game, and its lines go to onLine as they play.
-  SdlBackend(int64_t epoch, std::optional<std::vector<ScriptLine>> watch, LineHook onLine, bool takeOver);
+  SdlBackend(int64_t epoch, std::optional<Script> watch, LineHook onLine, bool takeOver);
 
   int Open(Mixer& mixer) final;
   void Close() final;

@@ -17,7 +17,7 @@ namespace kit {
 struct PageOptions {
   int64_t epoch = -1;  // the calendar second at the game's time 0; -1: the second the page opens
   // A recording's lines to watch, at real speed, instead of a player's keys.
-  std::optional<std::vector<ScriptLine>> watch;
+  std::optional<Script> watch;
   // The key snapshot of every read (one frame each), every inactive spell and the close; not while
   // watching.
   std::function<void(const ScriptLine&)> onLine;

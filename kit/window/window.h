@@ -29,7 +29,7 @@ struct WindowOptions {
   int64_t epoch = -1;
   // Watches a script instead of a player: its keys, inactive spells and close play out at real speed;
   // the keyboard and the pads do not steer, and the close box or Escape end the watching at once.
-  std::optional<std::vector<ScriptLine>> watch;
+  std::optional<Script> watch;
   // With `watch`: the first game key the player presses takes over at that frame, and the player plays
   // on from there. The lines watched up to there go to onLine as they are played.
   bool takeOver = false;

@@ -1,7 +1,9 @@
 #include "programs/cli/script_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -15,19 +17,31 @@ namespace cli {
 bool LoadScript(const std::string& path, replay::ScriptInput& input, replay::FileIdentity& identity,
                 std::string& error) {
   std::string why;
-  std::optional<std::vector<uint8_t>> text;
-  if (std::optional<kit::AssetFile> file = kit::OpenInputFile(path, replay::kMaxScriptBytes, &why)) {
-    struct stat st {};
-    if (fstat(file->fd(), &st) == 0) identity = {st.st_dev, st.st_ino};
-    text = kit::ReadWhole(*file, &why);
-  }
-  if (!text) {
+  std::optional<kit::AssetFile> file = kit::OpenInputFile(path, replay::kMaxScriptBytes, &why);
+  if (!file) {
     error = "cannot read the script " + path + ": " + why;
     return false;
   }
-  const std::string_view view(reinterpret_cast<const char*>(text->data()), text->size());
-  if (!replay::ReadScript(view, &input, &error)) {
-    error = path + ": " + error;
+  struct stat st {};
+  if (fstat(file->fd(), &st) == 0) identity = {st.st_dev, st.st_ino};
+  // Read a piece at a time, up to the size the file had when it was opened: only the steps and the line
+  // in progress are held, never the whole text.
+  replay::ScriptReader reader;
+  std::vector<char> piece(size_t{1} << 16);
+  int64_t left = file->size();
+  while (left > 0) {
+    const ssize_t n = read(file->fd(), piece.data(), static_cast<size_t>(std::min<int64_t>(left, 1 << 16)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = "cannot read the script " + path + ": cannot read the file: " + std::strerror(errno);
+      return false;
+    }
+    if (n == 0) break;  // the file was cut short since it was opened: the reader sees what is there
+    left -= n;
+    if (!reader.Feed(std::string_view(piece.data(), static_cast<size_t>(n)))) break;
+  }
+  if (!reader.End(&input)) {
+    error = path + ": " + reader.Error();
     return false;
   }
   return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <memory>
 #include <new>
 #include <optional>
 #include <utility>
@@ -58,10 +59,11 @@ bool ParseCount(std::string_view s, int64_t* value) {
   return true;
 }
 
-class Reader {
- public:
-  explicit Reader(ScriptInput& out) : out_(out) {}
+}  // namespace
 
+// Reads one line after another into the script.
+class ScriptReader::Lines {
+ public:
   // Reads one line (comment already removed, trimmed, not empty); false with `error_` set on a fault.
   bool Line(std::string_view line) {
     std::string_view rest = line;
@@ -77,6 +79,7 @@ class Reader {
   }
 
   std::string error_;
+  ScriptInput out_;
 
  private:
   bool Fail(std::string message) {
@@ -125,7 +128,7 @@ class Reader {
       step.milliseconds = ms;
       if (!AddTicks(step)) return false;
     }
-    out_.steps.push_back(std::move(step));
+    out_.steps.Add(step);
     return true;
   }
 
@@ -138,7 +141,7 @@ class Reader {
     step.kind = kit::ScriptLine::Kind::Inactive;
     step.milliseconds = ms;
     if (!AddTicks(step)) return false;
-    out_.steps.push_back(std::move(step));
+    out_.steps.Add(step);
     return true;
   }
 
@@ -166,18 +169,13 @@ class Reader {
         list.remove_prefix(comma + 1);
       }
     }
-    kit::ScriptLine step;
-    step.kind = kit::ScriptLine::Kind::Keys;
-    step.frames = frames;
+    std::array<int, kKeyCodes> codes{};
+    size_t held = 0;
     for (int code = 0; code < kKeyCodes; ++code) {
-      if (down[static_cast<size_t>(code)]) step.keys.push_back(code);
+      if (down[static_cast<size_t>(code)]) codes[held++] = code;
     }
     // Frames that read the same keys as the line before go on from it, as one step: they read the same.
-    if (!out_.steps.empty() && out_.steps.back().kind == step.kind && out_.steps.back().keys == step.keys) {
-      out_.steps.back().frames += frames;
-      return true;
-    }
-    out_.steps.push_back(std::move(step));
+    out_.steps.AddKeys(frames, codes.data(), held);
     return true;
   }
 
@@ -213,14 +211,11 @@ class Reader {
     return "the script runs longer than " + std::to_string(kMaxScriptHours) + " hours of game time";
   }
 
-  ScriptInput& out_;
   int64_t scriptTicks_ = 0;
   bool seenInstruction_ = false;
   bool seenStep_ = false;
   bool seenLang_ = false;
 };
-
-}  // namespace
 
 int64_t LineTicks(const kit::ScriptLine& line) {
   if (line.kind == kit::ScriptLine::Kind::Keys) {
@@ -247,27 +242,73 @@ std::string_view KeyNameOfCode(int code) {
   return {};
 }
 
+ScriptReader::ScriptReader() : lines_(std::make_unique<Lines>()) {}
+
+ScriptReader::~ScriptReader() = default;
+
+bool ScriptReader::Feed(std::string_view piece) {
+  if (!error_.empty()) return false;
+  try {
+    while (!piece.empty()) {
+      const size_t newline = piece.find('\n');
+      if (newline == std::string_view::npos) {
+        carry_.append(piece);
+        return true;
+      }
+      bool read = true;
+      if (carry_.empty()) {
+        read = Line(piece.substr(0, newline));
+      } else {
+        carry_.append(piece.substr(0, newline));
+        read = Line(carry_);
+        carry_.clear();
+      }
+      piece.remove_prefix(newline + 1);
+      if (!read) return false;
+    }
+    return true;
+  } catch (const std::bad_alloc&) {
+    error_ = "out of memory while reading the script";
+    return false;
+  }
+}
+
+bool ScriptReader::End(ScriptInput* out) {
+  if (!error_.empty()) return false;
+  // The last line may end without a newline.
+  if (!carry_.empty()) {
+    try {
+      const std::string last = std::move(carry_);
+      carry_.clear();
+      if (!Line(last)) return false;
+    } catch (const std::bad_alloc&) {
+      error_ = "out of memory while reading the script";
+      return false;
+    }
+  }
+  if (out) *out = std::move(lines_->out_);
+  return true;
+}
+
+bool ScriptReader::Line(std::string_view line) {
+  ++lineNumber_;
+  if (lineNumber_ == 1 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+  line = Trim(line.substr(0, line.find('#')));
+  if (line.empty()) return true;
+  if (line.find('\0') != std::string_view::npos || !lines_->Line(line)) {
+    if (lines_->error_.empty()) lines_->error_ = "a NUL byte in the line";
+    error_ = "line " + std::to_string(lineNumber_) + ": " + lines_->error_;
+    return false;
+  }
+  return true;
+}
+
 bool ReadScript(std::string_view text, ScriptInput* out, std::string* error) {
   try {
-    ScriptInput script;
-    Reader reader(script);
-    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-    int64_t lineNumber = 0;
-    while (!text.empty()) {
-      ++lineNumber;
-      const size_t newline = text.find('\n');
-      std::string_view line = text.substr(0, newline);
-      text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-      line = Trim(line.substr(0, line.find('#')));
-      if (line.empty()) continue;
-      if (line.find('\0') != std::string_view::npos || !reader.Line(line)) {
-        if (reader.error_.empty()) reader.error_ = "a NUL byte in the line";
-        if (error) *error = "line " + std::to_string(lineNumber) + ": " + reader.error_;
-        return false;
-      }
-    }
-    if (out) *out = std::move(script);
-    return true;
+    ScriptReader reader;
+    if (reader.Feed(text) && reader.End(out)) return true;
+    if (error) *error = reader.Error();
+    return false;
   } catch (const std::bad_alloc&) {
     if (error) *error = "out of memory while reading the script";
     return false;

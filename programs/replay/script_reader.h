@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +44,34 @@ constexpr int64_t kMaxScriptBytes = int64_t{16} << 20;
 struct ScriptInput {
   int64_t epoch = kit::kDefaultEpoch;
   kit::LabelStyle labels;  // what the player saw: the labels' language and edge
-  std::vector<kit::ScriptLine> steps;
+  kit::Script steps;
+};
+
+// Reads a script piece by piece, as it comes from its file: the text is never held whole, only the line
+// in progress, so a script takes little more memory than its steps.
+class ScriptReader {
+ public:
+  ScriptReader();
+  ~ScriptReader();
+  ScriptReader(const ScriptReader&) = delete;
+  ScriptReader& operator=(const ScriptReader&) = delete;
+
+  // Reads the next piece of the text. False on a fault, with Error() saying what (and every later call is
+  // false too).
+  bool Feed(std::string_view piece);
+  // The text has ended (its last line may have no newline): fills `out` and returns true, or false.
+  bool End(ScriptInput* out);
+  // "line N: what is wrong", or "out of memory while reading the script".
+  const std::string& Error() const { return error_; }
+
+ private:
+  class Lines;
+  bool Line(std::string_view line);
+
+  std::unique_ptr<Lines> lines_;
+  std::string carry_;  // the line in progress, begun in an earlier piece
+  int64_t lineNumber_ = 0;
+  std::string error_;
 };
 
 // Fills `out` from `text` and returns true, or returns false with "line N: what is wrong" in `error`.

@@ -39,7 +39,7 @@ int Fail(const std::string& message) {
 }
 
 // The virtual time the script's own frames and inactive spells take (the game's waits come on top).
-int64_t ScriptTicks(const std::vector<kit::ScriptLine>& steps) {
+int64_t ScriptTicks(const kit::Script& steps) {
   int64_t ticks = 0;
   for (const kit::ScriptLine& step : steps) {
     if (step.kind == kit::ScriptLine::Kind::Keys) ticks += step.frames * kit::kTicksPerFrame;

@@ -333,7 +333,8 @@ struct ScriptCase {
   const char* name;
   // Makes the script at `path` (or what stands in its place).
   void (*make)(const std::string& path);
-  const char* err;  // what the one line holds; "" for a script that plays
+  const char* err;           // what the one line holds; "" for a script that plays
+  long peakKb = 100 * 1024;  // the most memory the run may take
 };
 
 void WriteText(const std::string& path, const std::string& text) {
@@ -360,6 +361,14 @@ const ScriptCase kScripts[] = {
      ""},
     {"TerminalControls", [](const std::string& p) { WriteText(p, "1 -\n\x1b[2K\r\x1b[32mOK\n"); },
      ": line 2: expected a frame count, epoch, close or inactive, not \"\\x1b[2K\""},
+    // The most steps a script can hold, a new key every frame in 16 MiB: about twice its size in memory.
+    {"ShortestLinesAtTheSizeLimit",
+     [](const std::string& p) {
+       std::string text;
+       while (text.size() + 8 <= (size_t{16} << 20)) text += "1 -\n1 s\n";
+       WriteText(p, text);
+     },
+     "", 72 * 1024},
     {"TenMegabyteWord",
      [](const std::string& p) { WriteText(p, "1 " + std::string(10'000'000, 'x') + "\n"); },
      ": line 1: unknown key \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…\""},
@@ -389,7 +398,7 @@ TEST_P(ScriptFault, EndsWithOneSafeLineInLittleMemory) {
     EXPECT_LT(run.err.size(), 400u);
   }
   EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << "a control byte reached the terminal";
-  EXPECT_LT(run.peakKb, 100 * 1024) << "kB at the peak";
+  EXPECT_LT(run.peakKb, c.peakKb) << "kB at the peak";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptFault,

@@ -30,11 +30,7 @@ void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.name; }
 
 class GoodScriptTest : public testing::TestWithParam<GoodCase> {};
 
-TEST_P(GoodScriptTest, GivesTheSteps) {
-  const GoodCase& c = GetParam();
-  replay::ScriptInput input;
-  std::string error;
-  ASSERT_TRUE(replay::ReadScript(c.text, &input, &error)) << error;
+void ExpectSteps(const GoodCase& c, const replay::ScriptInput& input) {
   EXPECT_EQ(input.epoch, c.epoch);
   EXPECT_EQ(input.labels, c.labels);
   ASSERT_EQ(input.steps.size(), c.steps.size());
@@ -48,6 +44,26 @@ TEST_P(GoodScriptTest, GivesTheSteps) {
       EXPECT_EQ(input.steps[i].milliseconds, c.steps[i].milliseconds);
     }
   }
+}
+
+TEST_P(GoodScriptTest, GivesTheSteps) {
+  const GoodCase& c = GetParam();
+  replay::ScriptInput input;
+  std::string error;
+  ASSERT_TRUE(replay::ReadScript(c.text, &input, &error)) << error;
+  ExpectSteps(c, input);
+}
+
+// A script is read from its file a piece at a time: wherever the pieces end (in a line, in a byte-order
+// mark, between CR and LF), the steps are the same.
+TEST_P(GoodScriptTest, GivesTheSameStepsByteByByte) {
+  const GoodCase& c = GetParam();
+  replay::ScriptReader reader;
+  const std::string text = c.text;
+  for (const char& byte : text) ASSERT_TRUE(reader.Feed(std::string_view(&byte, 1))) << reader.Error();
+  replay::ScriptInput input;
+  ASSERT_TRUE(reader.End(&input)) << reader.Error();
+  ExpectSteps(c, input);
 }
 
 constexpr int64_t kDefault = kit::kDefaultEpoch;
@@ -116,6 +132,15 @@ TEST_P(BadScriptTest, NamesTheLineAndTheFault) {
   EXPECT_EQ(error, c.error);
   EXPECT_EQ(input.epoch, 42) << "a bad script leaves the output alone";
   EXPECT_TRUE(input.steps.empty());
+}
+
+TEST_P(BadScriptTest, NamesTheSameLineByteByByte) {
+  const BadCase& c = GetParam();
+  replay::ScriptReader reader;
+  bool read = true;
+  for (const char& byte : c.text) read = read && reader.Feed(std::string_view(&byte, 1));
+  EXPECT_FALSE(read && reader.End(nullptr));
+  EXPECT_EQ(reader.Error(), c.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(

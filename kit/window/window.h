@@ -46,4 +46,8 @@ struct WindowOptions {
 // The next KitInit opens the real window with these options.
 void UseWindow(WindowOptions options);
 
+// From now on SIGHUP, SIGTERM and SIGINT close the window (kit/window/hang_up.h): the program's first
+// instruction, so that none of them, however early, ends it before its files are written.
+void TakeClosingSignals();
+
 }  // namespace kit

@@ -55,7 +55,7 @@ bool VideoUp() {
   // SDL takes it from this variable and otherwise from the binary's name. A value set by the user wins.
   SDL_setenv("SDL_VIDEO_X11_WMCLASS", "yokero", 0);
   if (!DisplayPresent()) return false;
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  if (!StartWithClosingSignals([] { return SDL_Init(SDL_INIT_VIDEO) == 0; })) {
     const char* x11 = std::getenv("DISPLAY");
     WarnOnce("open", std::string("cannot open the window on display ") + (x11 ? x11 : "(none)") + ": " +
                          SDL_GetError());
@@ -119,7 +119,6 @@ bool WindowBackend::OpenPlatform(Mixer& mixer) {
   sdlUp_ = VideoUp();
   if (!sdlUp_) return false;
   EndAtOnceWhenTheDisplayGoes(onDisplayLost_);
-  CloseOnHangUp();
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
     WarnOnce("open", "cannot open the window: no display could be reached");
@@ -145,6 +144,8 @@ void WindowBackend::ClosePlatform() {
   decoder_.Stop();
   screen_.Close();
   if (sdlUp_) SDL_Quit();
+  // SDL has given SIGTERM and SIGINT back: they note a close again while the files are written.
+  if (sdlUp_) TakeClosingSignals();
   sdlUp_ = false;
 }
 

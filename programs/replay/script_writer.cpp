@@ -1,5 +1,6 @@
 #include "programs/replay/script_writer.h"
 
+#include <cstdio>
 #include <ctime>
 #include <iostream>
 
@@ -59,20 +60,41 @@ void ScriptWriter::Take(const kit::ScriptLine& line) {
   WriteRun();
   if (Fits(line)) {
     ticks_ += LineTicks(line);
-    Write(LineText(line));
+    Write(LineText(line) + "\n");
   }
 }
 
 void ScriptWriter::Finish() { WriteRun(); }
+
+void ScriptWriter::FinishAtOnce() noexcept {
+  if (failed_ || frames_ == 0) return;
+  // At most 256 codes of at most 5 characters and a comma each, after a count of at most 19 digits.
+  char line[2048];
+  int length = std::snprintf(line, sizeof line, "%lld ", static_cast<long long>(frames_));
+  if (keys_.empty()) line[length++] = '-';
+  for (size_t i = 0; i < keys_.size() && length < 2000; ++i) {
+    const std::string_view name = KeyNameOfCode(keys_[i]);
+    const char* comma = i > 0 ? "," : "";
+    length += name.empty() ? std::snprintf(line + length, 16, "%s%d", comma, keys_[i])
+                           : std::snprintf(line + length, 16, "%s%.*s", comma, static_cast<int>(name.size()),
+                                           name.data());
+  }
+  line[length++] = '\n';
+  frames_ = 0;
+  const int64_t whole = file_.Size();
+  if (!file_.Write(line, static_cast<size_t>(length))) file_.CutBack(whole);
+}
 
 void ScriptWriter::WriteRun() {
   if (frames_ == 0) return;
   kit::ScriptLine run;
   run.frames = frames_;
   run.keys = keys_;
+  // Made before the run is let go: should memory run out here, FinishAtOnce still has it to write.
+  const std::string line = LineText(run) + "\n";
   frames_ = 0;
   ticks_ += LineTicks(run);
-  Write(LineText(run));
+  Write(line);
 }
 
 bool ScriptWriter::Fits(const kit::ScriptLine& line) {
@@ -91,7 +113,7 @@ bool ScriptWriter::Fits(const kit::ScriptLine& line) {
     }
   }
   WriteRun();
-  Write(LineText(close));
+  Write(LineText(close) + "\n");
   if (failed_) return false;
   failed_ = true;
   std::cerr << "yokero: "
@@ -102,10 +124,10 @@ bool ScriptWriter::Fits(const kit::ScriptLine& line) {
   return false;
 }
 
-void ScriptWriter::Write(const std::string& text) {
+void ScriptWriter::Write(const std::string& line) {
   if (failed_) return;
   const int64_t whole = file_.Size();
-  if (file_.Write(text + "\n")) return;
+  if (file_.Write(line)) return;
   failed_ = true;
   const bool cut = file_.CutBack(whole);
   std::cerr << "yokero: "

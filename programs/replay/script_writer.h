@@ -34,10 +34,13 @@ class ScriptWriter {
   void Take(const kit::ScriptLine& line);
   // Writes the run in progress. Call once, when the game has ended.
   void Finish();
+  // The same when the program must end at once (out of memory): allocates nothing and says nothing.
+  void FinishAtOnce() noexcept;
 
  private:
   void WriteRun();
-  void Write(const std::string& text);
+  // Writes `line`, newline and all, in one write.
+  void Write(const std::string& line);
   // Whether `line` still fits in the time a script may run; when not, ends the recording at the limit.
   bool Fits(const kit::ScriptLine& line);
 

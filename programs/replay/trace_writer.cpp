@@ -1,5 +1,6 @@
 #include "programs/replay/trace_writer.h"
 
+#include <cstdio>
 #include <string_view>
 
 #include "kit/kit.h"
@@ -190,6 +191,14 @@ void TraceWriter::AppendCalls(std::string& line) {
     line += calls_[i];
   }
   calls_.clear();
+}
+
+void TraceWriter::FinishAtOnce(int exitCode) noexcept {
+  char line[64];
+  std::snprintf(line, sizeof line, "{\"exit\":%d,\"calls\":[]}\n", exitCode);
+  out_ << (firstByteWritten_ ? line + 1 : line);
+  firstByteWritten_ = false;
+  out_.flush();
 }
 
 void TraceWriter::Finish(int exitCode) {

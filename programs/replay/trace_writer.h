@@ -33,6 +33,9 @@ class TraceWriter final : public GameObserver {
   void Detach();
   // Writes the final object. Call once, after the run, with its exit code.
   void Finish(int exitCode);
+  // When the program must end at once (out of memory): the final object with `exitCode` and no calls,
+  // after the objects written so far (the evaluation in progress is left out), allocating nothing.
+  void FinishAtOnce(int exitCode) noexcept;
 
   void OnFrameProtocol(Screen screen, const GameState& state) override;
   void OnFrameProtocolDone(bool passed, const KeySnapshot& keys) override;

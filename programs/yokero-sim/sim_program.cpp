@@ -22,6 +22,7 @@
 #include "kit/warn.h"
 #include "programs/cli/command_line.h"
 #include "programs/cli/data_folder.h"
+#include "programs/cli/out_of_memory.h"
 #include "programs/cli/outputs.h"
 #include "programs/cli/script_file.h"
 #include "programs/cli/trace_file.h"
@@ -108,6 +109,11 @@ class SimRun {
 
   void Discard() { outputs_.Discard(); }
 
+  // The trace's buffer and final object, allocating nothing: memory has run out.
+  void FinishAtOnce(int code) noexcept {
+    if (trace_) trace_->FinishAtOnce(code);
+  }
+
   int Play(replay::ScriptInput input) {
     kit::HeadlessOptions options;
     options.epoch = input.epoch;
@@ -183,6 +189,9 @@ int RunSim(int argc, const char* const* argv) {
       run.Discard();
       return Fail(error);
     }
+    // From here on, memory running out ends the run with the trace written up to there.
+    EndWhenMemoryRunsOut("yokero-sim: out of memory\n", kBadCommandLine);
+    SetLastWords([](void* sim, int code) { static_cast<SimRun*>(sim)->FinishAtOnce(code); }, &run);
     return run.Play(std::move(input));
   } catch (const std::bad_alloc&) {
     return Fail("out of memory");

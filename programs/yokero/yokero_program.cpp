@@ -8,12 +8,9 @@
 // display still holds its first lines.
 #include "programs/yokero/yokero_program.h"
 
-#include <unistd.h>
-
 #include <csignal>
 #include <ctime>
 #include <iostream>
-#include <new>
 #include <optional>
 #include <string>
 
@@ -26,6 +23,7 @@
 #include "kit/window/window.h"
 #include "programs/cli/command_line.h"
 #include "programs/cli/data_folder.h"
+#include "programs/cli/out_of_memory.h"
 #include "programs/cli/outputs.h"
 #include "programs/cli/script_file.h"
 #include "programs/cli/trace_file.h"
@@ -41,15 +39,6 @@ constexpr int kWindowCannotOpen = -1;
 
 // Started from the desktop's menu (--message-box), a game that cannot start says why in a box as well.
 bool gMessageBox = false;
-
-// Out of memory, on any thread, ends the game with one line and exit code 255 instead of std::bad_alloc's
-// abort.
-void OutOfMemory() {
-  static const char kLine[] = "yokero: out of memory\n";
-  const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
-  (void)written;
-  _exit(kCannotStart);
-}
 
 int Fail(const std::string& message, int code = kBadCommandLine) {
   std::cerr << "yokero: " << kit::Printable(message) << "\n";
@@ -88,11 +77,13 @@ class WindowRun {
       outputs_.Discard();
       return Fail(error);
     }
+    SetLastWords([](void* run, int code) { static_cast<WindowRun*>(run)->FinishAtOnce(code); }, this);
     return 0;
   }
 
   int Play() {
     if (recorder_) window_.onLine = [this](const kit::ScriptLine& line) { recorder_->Take(line); };
+
     window_.onDisplayLost = [this] { Finish(1); };
     kit::UseWindow(std::move(window_));
     kit::UseLabelStyle(labels_);
@@ -138,6 +129,13 @@ class WindowRun {
     return error.empty();
   }
 
+  // Writes the run in progress and what the trace has buffered, allocating nothing: the program ends at
+  // once.
+  void FinishAtOnce(int code) noexcept {
+    if (recorder_) recorder_->FinishAtOnce();
+    if (trace_) trace_->FinishAtOnce(code);
+  }
+
   // Writes the run in progress and the rest of the trace: at the end, or when the display has gone.
   int Finish(int code) {
     if (trace_) trace_->Detach();
@@ -158,6 +156,8 @@ class WindowRun {
 }  // namespace
 
 int RunYokero(int argc, const char* const* argv) {
+  // First of all: from here on a closing signal, however early, closes the game with its files written.
+  kit::TakeClosingSignals();
   YokeroCommand command;
   std::string error;
   if (!ParseYokero(argc, argv, command, error)) {
@@ -170,7 +170,7 @@ int RunYokero(int argc, const char* const* argv) {
   }
   // A reader of an output that goes away makes a failed write, not the end of the game.
   std::signal(SIGPIPE, SIG_IGN);
-  std::set_new_handler(&OutOfMemory);
+  EndWhenMemoryRunsOut("yokero: out of memory\n", kCannotStart);
   gMessageBox = command.messageBox;
   WindowRun run(std::move(command));
   const int refused = run.Prepare();

@@ -329,6 +329,65 @@ TEST_P(OutputFault, EndsWithOneLineAndLosesNothing) {
 INSTANTIATE_TEST_SUITE_P(Outputs, OutputFault, testing::ValuesIn(kOutputs),
                          [](const testing::TestParamInfo<OutputCase>& info) { return info.param.name; });
 
+// Memory that runs out in the middle of a run (tests/cli/memory_runs_out.cpp, after a number of
+// allocations): the program ends with one line and its exit code, and the trace holds every object written
+// up to there, each line whole, and then its final object with that code.
+struct MemoryCase {
+  const char* name;
+  Program program;
+  std::vector<std::string> args;  // OUT: the case's folder
+  int news;                       // allocations before memory runs out
+  int status;
+  const char* err;
+};
+
+const MemoryCase kMemoryCases[] = {
+    {"SimInPlay",
+     kSim,
+     {kWin, "--trace", "OUT/t.jsonl", "--assets", kAssets},
+     20000,
+     2,
+     "yokero-sim: out of memory\n"},
+    {"SimInPlayWritingItsSound",
+     kSim,
+     {kWin, "--trace", "OUT/t.jsonl", "--wav", "OUT/s.wav", "--assets", kAssets},
+     20000,
+     2,
+     "yokero-sim: out of memory\n"},
+};
+
+class MemoryRunsOut : public testing::TestWithParam<MemoryCase> {};
+
+TEST_P(MemoryRunsOut, TheTraceIsWrittenFirst) {
+  const MemoryCase& c = GetParam();
+  const std::string out = test_paths::OutputDir("cli") + "/memory_" + c.name;
+  fs::remove_all(out);
+  fs::create_directories(out);
+  std::vector<std::string> args;
+  for (const std::string& a : c.args) args.push_back(Replace(a, "OUT", out));
+  const ProgramRun run =
+      RunProgram(c.program == kYokero ? test_paths::GameProgram() : test_paths::SimProgram(), args,
+                 {"LD_PRELOAD=" + test_paths::OutputDir("cli") + "/libmemory_runs_out.so",
+                  "NEWS_BEFORE_MEMORY_RUNS_OUT=" + std::to_string(c.news)});
+  EXPECT_EQ(run.status, c.status) << run.err;
+  EXPECT_EQ(run.err, c.err);
+  const std::string trace = ReadAll(out + "/t.jsonl");
+  ASSERT_FALSE(trace.empty());
+  ASSERT_EQ(trace.back(), '\n') << "the last line is whole";
+  size_t frames = 0;
+  for (size_t at = 0; at < trace.size(); at = trace.find('\n', at) + 1) {
+    ASSERT_EQ(trace[at], '{') << "line at byte " << at;
+    ASSERT_EQ(trace[trace.find('\n', at) - 1], '}') << "line at byte " << at;
+    frames += trace.compare(at, 9, "{\"frame\":") == 0 ? 1 : 0;
+  }
+  EXPECT_GT(frames, 100u) << "the objects written before memory ran out are kept";
+  EXPECT_TRUE(trace.ends_with("\n{\"exit\":" + std::to_string(c.status) + ",\"calls\":[]}\n"))
+      << trace.substr(trace.size() - std::min<size_t>(trace.size(), 200));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, MemoryRunsOut, testing::ValuesIn(kMemoryCases),
+                         [](const testing::TestParamInfo<MemoryCase>& info) { return info.param.name; });
+
 struct ScriptCase {
   const char* name;
   // Makes the script at `path` (or what stands in its place).

@@ -11,6 +11,12 @@
 #   disk_full   the disk fills while the game is recorded: one line, and the recording still replays
 #   hang_up     the terminal closes under the game (SIGHUP): a close, with the recording and the trace whole
 #   display_lost  the X server ends under the game: exit code 1, with the recording and the trace written first
+#   hang_up_at_start  SIGHUP as soon as the game has started its files, before and while its window opens: a
+#               close all the same, the recording giving yokero-sim the window's very trace
+#   out_of_memory  memory runs out in play: exit code 255 and one line, once the recording's run in progress
+#               and the trace to its final object are written; the recording replays the trace written
+#   two_copies  a second copy, started without XDG_RUNTIME_DIR (so with a one-copy lock in another folder),
+#               records into the first one's recording: refused, and the first one's recording is whole
 . "$(dirname "$0")/lib.sh"
 
 yokero=${E2E_YOKERO:?the yokero program}
@@ -242,6 +248,72 @@ on device; it ends with its last whole line, and the game goes on unrecorded" "s
     tail -n 1 "$E2E_TMP/game.script" | grep -q '^[0-9]* -$' ||
       fail "the recording's last line: $(tail -n 1 "$E2E_TMP/game.script")"
     tail -n 1 "$E2E_TMP/window.jsonl" | grep -q '^{"exit":1,' || fail "the trace's last line"
+    ;;
+  hang_up_at_start)
+    # The hang-up comes as soon as the recording holds its first lines (the files are started just before
+    # the window opens), then a little later each time: before SDL starts, while it starts and once the
+    # window is up, each a close.
+    start_xvfb
+    record="$E2E_TMP/game.script"
+    for delay in 0 0.02 0.05 0.1 0.2 0.4; do
+      rm -f "$record" "$E2E_TMP/window.jsonl"
+      start_program "$out" "$err" env -C "$assets" SDL_AUDIODRIVER=dummy "$yokero" --record "$record" \
+        --trace "$E2E_TMP/window.jsonl"
+      pid=$E2E_PID
+      wait_until 10 "the recording did not start" grep -q '^epoch ' "$record"
+      sleep "$delay"
+      kill -HUP "$pid"
+      wait_exit "$pid" 20
+      expect_eq "$E2E_CODE" 0 "exit code after a hang-up $delay s after the start"
+      expect_eq "$(grep -v '^CRITICAL: ' "$err")" "" "stderr after a hang-up $delay s after the start"
+      tail -n 1 "$record" | grep -q '^close' || fail "the recording's last line ($delay s): $(tail -n 1 "$record")"
+      tail -n 1 "$E2E_TMP/window.jsonl" | grep -q '^{"exit":0,' || fail "the trace's last line ($delay s)"
+      "$sim" "$record" --trace "$E2E_TMP/sim.jsonl" --assets "$assets" || fail "yokero-sim ended with $?"
+      expect_eq "$(digest "$E2E_TMP/window.jsonl")" "$(digest "$E2E_TMP/sim.jsonl")" \
+        "the window's trace against yokero-sim's ($delay s)"
+    done
+    ;;
+  out_of_memory)
+    # Memory runs out on the Title screen, a few seconds in (tests/cli/memory_runs_out.cpp: every
+    # allocation after the first 12000 fails).
+    start_xvfb
+    record="$E2E_TMP/game.script"
+    start_program "$out" "$err" env -C "$assets" SDL_AUDIODRIVER=dummy LD_PRELOAD="$E2E_MEMORY_RUNS_OUT" \
+      NEWS_BEFORE_MEMORY_RUNS_OUT=12000 "$yokero" --record "$record" --trace "$E2E_TMP/window.jsonl"
+    pid=$E2E_PID
+    wait_exit "$pid" 120
+    expect_eq "$E2E_CODE" 255 "exit code"
+    expect_eq "$(grep -v '^CRITICAL: ' "$err")" "yokero: out of memory" "stderr"
+    tail -n 1 "$record" | grep -q '^[0-9]* -$' || fail "the recording's last line: $(tail -n 1 "$record")"
+    expect_eq "$(tail -n 1 "$E2E_TMP/window.jsonl")" '{"exit":255,"calls":[]}' "the trace's last line"
+    frames=$(grep -c '^{"frame":' "$E2E_TMP/window.jsonl")
+    [ "$frames" -gt 10 ] || fail "the trace holds $frames frames"
+    # Every frame the window's trace holds is the frame yokero-sim plays from the recording.
+    "$sim" "$record" --trace "$E2E_TMP/sim.jsonl" --assets "$assets" || fail "yokero-sim ended with $?"
+    expect_eq "$(head -n "$frames" "$E2E_TMP/sim.jsonl" | digest /dev/stdin)" \
+      "$(head -n "$frames" "$E2E_TMP/window.jsonl" | digest /dev/stdin)" "the window's frames against yokero-sim's"
+    ;;
+  two_copies)
+    # The first copy records; the second, started as from a cron job or `env -i`, has no XDG_RUNTIME_DIR
+    # and so takes its one-copy lock in a folder of its own, and names the same recording.
+    start_xvfb
+    record="$E2E_TMP/game.script"
+    start_recorded "$assets"
+    start_play
+    mkdir -m 700 "$E2E_TMP/home"
+    start_program "$E2E_TMP/second.out" "$E2E_TMP/second.err" env -u XDG_RUNTIME_DIR -C "$assets" \
+      HOME="$E2E_TMP/home" SDL_AUDIODRIVER=dummy "$yokero" --record "$record"
+    wait_exit "$E2E_PID" 10
+    expect_eq "$E2E_CODE" 2 "the second copy's exit code"
+    expect_eq "$(cat "$E2E_TMP/second.err")" \
+      "yokero: cannot write the recording $record: another copy of Yokero is writing it" "the second copy's stderr"
+    close_window "$wid"
+    wait_exit "$pid" 20
+    expect_eq "$E2E_CODE" 0 "exit code"
+    head -n 1 "$record" | grep -q '^# yokero ' || fail "the recording's first line: $(head -n 1 "$record")"
+    tail -n 1 "$record" | grep -q '^close' || fail "the recording's last line: $(tail -n 1 "$record")"
+    "$sim" "$record" --trace "$E2E_TMP/sim.jsonl" --assets "$assets" || fail "yokero-sim ended with $?"
+    expect_eq "$(digest "$E2E_TMP/window.jsonl")" "$(digest "$E2E_TMP/sim.jsonl")" "the window's trace against yokero-sim's"
     ;;
   *)
     fail "unknown case $1"

@@ -29,6 +29,9 @@ struct HeadlessOptions {
   std::vector<std::string> soundsComing;
   // Called at every successful PresentFrame with the frame being shown (640 x 480, 0xAARRGGBB).
   std::function<void(int64_t presentIndex, const uint32_t* pixels)> onPresent;
+  // Asked at every message pump: true closes the window there, as the close box would (yokero-sim's
+  // SIGTERM, SIGINT and SIGHUP).
+  std::function<bool()> closeAsked;
 };
 
 // The next KitInit opens the headless stage with these options.

@@ -55,7 +55,10 @@ class HeadlessBackend final : public Backend {
     return clock_.Present();
   }
 
-  int Pump() override { return clock_.Pump(); }
+  int Pump() override {
+    if (options_.closeAsked && !clock_.Closed() && options_.closeAsked()) clock_.Take(clock_.CloseLine(0));
+    return clock_.Pump();
+  }
   int ReadKeys(unsigned char keys[256]) override { return clock_.Read(keys); }
   void Sleep(int milliseconds) override { clock_.Sleep(milliseconds); }
   int64_t CalendarSeconds() override { return clock_.CalendarSeconds(); }

@@ -32,6 +32,22 @@
 namespace cli {
 namespace {
 
+// SIGTERM, SIGINT or SIGHUP: the run closes the window at its next message pump, as the close box would,
+// and the trace and the sound are written to their end. Taken from the program's first instruction on.
+volatile std::sig_atomic_t gCloseAsked = 0;
+
+void AskClose(int) { gCloseAsked = 1; }
+
+void TakeClosingSignals() {
+  for (int signal : {SIGHUP, SIGTERM, SIGINT}) {
+    struct sigaction action {};
+    action.sa_handler = AskClose;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
+  }
+}
+
 void Say(const std::string& message) { std::cerr << "yokero-sim: " << kit::Printable(message) << "\n"; }
 
 int Fail(const std::string& message) {
@@ -119,6 +135,7 @@ class SimRun {
     options.epoch = input.epoch;
     options.script = std::move(input.steps);
     options.drawPixels = frames_.has_value();
+    options.closeAsked = [] { return gCloseAsked != 0; };
     if (frames_)
       options.onPresent = [this](int64_t index, const uint32_t* pixels) { frames_->Take(index, pixels); };
     if (wav_) options.onSound = [this](const int16_t* stereo, int64_t frames) { wav_->Add(stereo, frames); };
@@ -166,6 +183,7 @@ class SimRun {
 }  // namespace
 
 int RunSim(int argc, const char* const* argv) {
+  TakeClosingSignals();
   SimCommand o;
   std::string error;
   if (!ParseSim(argc, argv, o, error)) {

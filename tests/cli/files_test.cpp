@@ -6,11 +6,14 @@
 // check ends with 255 there.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -387,6 +390,55 @@ TEST_P(MemoryRunsOut, TheTraceIsWrittenFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Outputs, MemoryRunsOut, testing::ValuesIn(kMemoryCases),
                          [](const testing::TestParamInfo<MemoryCase>& info) { return info.param.name; });
+
+// SIGTERM, SIGINT or SIGHUP in the middle of a long run closes its window as the close box would: the
+// run ends with exit code 0 and the trace is written to its final object, each line whole.
+class SimSignal : public testing::TestWithParam<int> {};
+
+TEST_P(SimSignal, ClosesTheRunWithItsTraceWhole) {
+  const int signal = GetParam();
+  const std::string out = test_paths::OutputDir("cli") + "/signal_" + std::to_string(signal);
+  fs::remove_all(out);
+  fs::create_directories(out);
+  // 72 hours of standing still: far longer than the test waits.
+  std::ofstream(out + "/long.script") << "1 -\n1 space\n15551998 -\n";
+  const std::string trace = out + "/t.jsonl";
+  std::vector<std::string> all = {
+      test_paths::SimProgram(), out + "/long.script", "--trace", trace, "--assets", kAssets};
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+  // The run is in play once its trace holds more than its first byte (a buffer of objects written).
+  auto written = [&trace] {
+    std::error_code missing;
+    const std::uintmax_t size = fs::file_size(trace, missing);
+    return missing ? 0 : size;
+  };
+  for (int i = 0; i < 6000 && written() <= 1; ++i) usleep(10'000);
+  EXPECT_GT(written(), 1u) << "the run wrote nothing in a minute";
+  kill(pid, signal);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string text = ReadAll(trace);
+  ASSERT_EQ(text.back(), '\n') << "the last line is whole";
+  for (size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
+    ASSERT_EQ(text[at], '{') << "line at byte " << at;
+    ASSERT_EQ(text[text.find('\n', at) - 1], '}') << "line at byte " << at;
+  }
+  EXPECT_TRUE(text.ends_with("\n{\"exit\":0,\"calls\":[[\"KitEnd\"]]}\n"))
+      << text.substr(text.size() - std::min<size_t>(text.size(), 200));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, SimSignal, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGTERM  ? "Term"
+                                              : info.param == SIGINT ? "Interrupt"
+                                                                     : "HangUp");
+                         });
 
 struct ScriptCase {
   const char* name;

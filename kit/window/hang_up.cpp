@@ -38,6 +38,11 @@ void TakeClosingSignals() {
   for (int signal : kClosingSignals) Handle(signal, NoteClose);
 }
 
+void EndOnClosingSignals() {
+  for (int signal : kClosingSignals) Handle(signal, SIG_DFL);
+  if (gCloseNoted) std::raise(SIGTERM);
+}
+
 bool StartWithClosingSignals(const std::function<bool()>& start) {
   // Held back while SDL starts: one that comes meanwhile waits for the handler that is there after it.
   sigset_t closing;

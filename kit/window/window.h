@@ -49,5 +49,8 @@ void UseWindow(WindowOptions options);
 // From now on SIGHUP, SIGTERM and SIGINT close the window (kit/window/hang_up.h): the program's first
 // instruction, so that none of them, however early, ends it before its files are written.
 void TakeClosingSignals();
+// From now on they end the program at once, as they do by default, and one that came already ends it
+// now: its files are written, and nothing else (a message box) may keep it from ending.
+void EndOnClosingSignals();
 
 }  // namespace kit

@@ -42,7 +42,11 @@ bool gMessageBox = false;
 
 int Fail(const std::string& message, int code = kBadCommandLine) {
   std::cerr << "yokero: " << kit::Printable(message) << "\n";
-  if (gMessageBox) kit::ShowMessageBox(kit::Printable(message));
+  if (gMessageBox) {
+    // The box waits for the player; a closing signal still ends the program, whose files are done.
+    kit::EndOnClosingSignals();
+    kit::ShowMessageBox(kit::Printable(message));
+  }
   return code;
 }
 
@@ -83,16 +87,17 @@ class WindowRun {
 
   int Play() {
     if (recorder_) window_.onLine = [this](const kit::ScriptLine& line) { recorder_->Take(line); };
-
     window_.onDisplayLost = [this] { Finish(1); };
     kit::UseWindow(std::move(window_));
     kit::UseLabelStyle(labels_);
     if (trace_) trace_->Attach();
     const int code = KitRun(&RunGame);
+    const int end = Finish(code);
     if (code == kWindowCannotOpen && gMessageBox && !kit::WarningFor("open").empty()) {
+      kit::EndOnClosingSignals();
       kit::ShowMessageBox(kit::WarningFor("open"));
     }
-    return Finish(code);
+    return end;
   }
 
  private:

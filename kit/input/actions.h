@@ -44,16 +44,17 @@ struct Action {
   std::array<SDL_GameControllerButton, 2> buttons;  // a pad's buttons for it; kNoButton fills the rest
   Lean stick;
   Touch touch;
-  std::string_view label;  // the touch control's face
+  // The touch control's face; the D-pad's arms are black triangles that point their way.
+  std::string_view label;
 };
 
 // clang-format off
 inline constexpr Action kActions[] = {
     // name   the game's key  keyboard                              pad buttons                                            stick        touch
-    {"up",    kKeyUp,     {SDL_SCANCODE_UP, "ArrowUp"},       {SDL_CONTROLLER_BUTTON_DPAD_UP, kNoButton},               Lean::kUp,    Touch::kDpad,   "▲"},
-    {"down",  kKeyDown,   {SDL_SCANCODE_DOWN, "ArrowDown"},   {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kNoButton},             Lean::kDown,  Touch::kDpad,   "▼"},
-    {"left",  kKeyLeft,   {SDL_SCANCODE_LEFT, "ArrowLeft"},   {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kNoButton},             Lean::kLeft,  Touch::kDpad,   "◀"},
-    {"right", kKeyRight,  {SDL_SCANCODE_RIGHT, "ArrowRight"}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kNoButton},            Lean::kRight, Touch::kDpad,   "▶"},
+    {"up",    kKeyUp,     {SDL_SCANCODE_UP, "ArrowUp"},       {SDL_CONTROLLER_BUTTON_DPAD_UP, kNoButton},               Lean::kUp,    Touch::kDpad,   "\u25B2"},
+    {"down",  kKeyDown,   {SDL_SCANCODE_DOWN, "ArrowDown"},   {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kNoButton},             Lean::kDown,  Touch::kDpad,   "\u25BC"},
+    {"left",  kKeyLeft,   {SDL_SCANCODE_LEFT, "ArrowLeft"},   {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kNoButton},             Lean::kLeft,  Touch::kDpad,   "\u25C0"},
+    {"right", kKeyRight,  {SDL_SCANCODE_RIGHT, "ArrowRight"}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kNoButton},            Lean::kRight, Touch::kDpad,   "\u25B6"},
     {"jump",  kKeySpace,  {SDL_SCANCODE_SPACE, "Space"},      {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_START},   Lean::kNone,  Touch::kButton, "Jump"},
     {"super", kKeyS,      {SDL_SCANCODE_S, "KeyS"},           {SDL_CONTROLLER_BUTTON_Y, kNoButton},                     Lean::kNone,  Touch::kButton, "S"},
     {"beam",  kKeyK,      {SDL_SCANCODE_K, "KeyK"},           {SDL_CONTROLLER_BUTTON_X, kNoButton},                     Lean::kNone,  Touch::kButton, "K"},

@@ -37,7 +37,8 @@ int DrawLabel(int x, int y, const char* text, uint32_t colour, uint32_t edgeColo
 
 // Keyboard: 256 bytes by DirectInput scan code, 1 while down (or tapped since the previous read).
 int ReadKeyboard(unsigned char keys[256]);
-// The DirectInput codes of the keys the game reads.
+// The DirectInput codes of the keys the game reads (kit/input/actions.h gives each its action, its keys,
+// its pad buttons and its touch control).
 enum : int {
   kKeyEscape = 0x01,
   kKeyR = 0x13,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/input/actions.h"
 #include "kit/kit.h"
 #include "kit/sound/mixer.h"
 
@@ -11,9 +12,8 @@ namespace {
 // How often a waiting play looks at the clock and the events, and an inactive window at its events.
 constexpr int kVoicePollMs = 5;
 constexpr int kInactivePollMs = 50;
-// The game keys that take over a watched game: walking, jump (and start), the Super form, the Beam and
-// back to the title. Escape ends the watching; P, M, F11 and F12 are the window's own.
-constexpr int kGameKeys[] = {kKeyUp, kKeyDown, kKeyLeft, kKeyRight, kKeySpace, kKeyS, kKeyK, kKeyR};
+
+static_assert(OwnerOf(WindowCommand::kMute) == KeyOwner::kSdlBackend, "the backend handles the mute's keys");
 
 }  // namespace
 
@@ -27,7 +27,7 @@ SdlBackend::SdlBackend(int64_t epoch, std::optional<std::vector<ScriptLine>> wat
       events_([this](const SDL_Event& event) {
         // M switches the sound off and on, on every screen, watching too.
         if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
-            event.key.keysym.scancode == SDL_SCANCODE_M && mixer_) {
+            IsWindowKey(WindowCommand::kMute, event.key.keysym.scancode, event.key.keysym.mod) && mixer_) {
           mixer_->SetMuted(!mixer_->Muted());
         }
         OnEvent(event);
@@ -90,10 +90,12 @@ void SdlBackend::HandleEvents() {
   }
 }
 
-// A game key pressed while the player may take over: the next read takes over, and reads what was
-// pressed since.
+// A game key pressed while the player may take over (any action's but quit's, which ends the watching;
+// the window's own keys take over nothing): the next read takes over, and reads what was pressed since.
 void SdlBackend::WatchForTakeOver(const unsigned char keys[256]) {
-  for (int code : kGameKeys) takingOver_ = takingOver_ || keys[code] != 0;
+  for (const Action& action : kActions) {
+    takingOver_ = takingOver_ || (action.code != kKeyEscape && keys[action.code] != 0);
+  }
   if (!takingOver_) return;
   for (int code = 0; code < 256; ++code) firstKeys_[static_cast<size_t>(code)] |= keys[code];
 }

@@ -214,7 +214,7 @@ void WebBackend::OnEvent(const SDL_Event& event) {
 // more source of the Key snapshot, and the files that have come (the music).
 void WebBackend::AfterPump() {
   if (!soundTried_ && PlayerHasActed() != 0) OpenSound();
-  Events().SetHeld(kTouchSource, TouchCodes(ReadTouchButtons()));
+  Events().SetHeld(KeySource::kTouchControls, TouchCodes(ReadTouchButtons()));
   char path[kPathBytes];
   int length = 0;
   while ((length = TakeArrivedFile(path, kPathBytes)) >= 0) {

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/input/actions.h"
 #include "kit/sdl/sdl_backend.h"
 #include "kit/settings/settings_keeper.h"
 #include "kit/sound/mixer.h"
@@ -34,6 +35,11 @@ namespace {
 
 // Audio device buffer: small enough for a prompt start, large enough that the device paces true.
 constexpr int kAudioFrames = 1024;
+
+static_assert(OwnerOf(WindowCommand::kFullscreen) == KeyOwner::kDesktopWindow &&
+                  OwnerOf(WindowCommand::kPicture) == KeyOwner::kDesktopWindow &&
+                  OwnerOf(WindowCommand::kClose) == KeyOwner::kDesktopWindow,
+              "the window handles the keys of fullscreen, the picture and the close");
 
 // A window needs a display. Without one SDL would fall back to an invisible off-screen window, so the
 // game checks first, and names the cause in one line.
@@ -182,20 +188,17 @@ void WindowBackend::OnEvent(const SDL_Event& event) {
 }
 
 void WindowBackend::OnKeyDown(const SDL_KeyboardEvent& key) {
-  const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+  const SDL_Scancode scancode = key.keysym.scancode;
   // Alt+F4 closes the window like the close box; a window manager would do it, but there may be none.
-  if (key.keysym.scancode == SDL_SCANCODE_F4 && alt) Events().MarkClosed();
+  if (IsWindowKey(WindowCommand::kClose, scancode, key.keysym.mod)) Events().MarkClosed();
   // F11 and Alt+Enter switch between the window and the whole screen. The stage goes on as it was: the
-  // pacer starts its count afresh rather than catch up the time the switch took. The keys still reach
-  // the snapshot, where no screen reads them.
-  const bool enter =
-      key.keysym.scancode == SDL_SCANCODE_RETURN || key.keysym.scancode == SDL_SCANCODE_KP_ENTER;
-  if (key.repeat == 0 && (key.keysym.scancode == SDL_SCANCODE_F11 || (enter && alt))) {
+  // pacer starts its count afresh rather than catch up the time the switch took.
+  if (key.repeat == 0 && IsWindowKey(WindowCommand::kFullscreen, scancode, key.keysym.mod)) {
     screen_.ToggleFullscreen();
     settings_.KeepFullscreen(screen_.Fullscreen());
     RestartPacing();
   }
-  if (key.repeat == 0 && key.keysym.scancode == SDL_SCANCODE_F12) SaveFrame();
+  if (key.repeat == 0 && IsWindowKey(WindowCommand::kPicture, scancode, key.keysym.mod)) SaveFrame();
 }
 
 // F12: the frame on the screen, as the game drew it (no pause shown over it, whatever the window's

@@ -73,8 +73,8 @@ class WindowBackend final : public SdlBackend {
         fullscreen_(options.fullscreen),
         scale_(options.scale),
         pacing_(options.pacing),
-        settingsFile_(std::move(options.settingsFile)),
         onDisplayLost_(std::move(options.onDisplayLost)),
+        settings_(std::move(options.settings)),
         pacer_(SystemPacerClock()) {}
   ~WindowBackend() override { Close(); }
 
@@ -97,7 +97,6 @@ class WindowBackend final : public SdlBackend {
   std::optional<bool> fullscreen_;  // what the command line asks for this run; otherwise the settings say
   int scale_;
   PacingOrder pacing_;
-  std::string settingsFile_;
   std::function<void()> onDisplayLost_;
   SettingsKeeper settings_;
   bool sdlUp_ = false;
@@ -125,7 +124,7 @@ bool WindowBackend::OpenPlatform(Mixer& mixer) {
     WarnOnce("open", "cannot open the window: no display could be reached");
     return false;
   }
-  settings_.Load(settingsFile_);
+  settings_.SayProblems();
   const PlayerSettings& kept = settings_.Settings();
   if (!screen_.Open(scale_, kept, fullscreen_.value_or(kept.fullscreen))) return false;
   mixer.SetVolume(kept.volume);

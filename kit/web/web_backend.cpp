@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -118,12 +117,6 @@ EM_JS(int, TakeArrivedFile, (char* buffer, int size), {
 
 // clang-format on
 
-// A path as the game names it ("音楽/bgm.ogg"), whether written from the page's root or not.
-std::string_view FromRoot(std::string_view path) {
-  while (path.starts_with("./") || path.starts_with("/")) path.remove_prefix(path[0] == '.' ? 2 : 1);
-  return path;
-}
-
 class WebBackend final : public SdlBackend {
  public:
   explicit WebBackend(PageOptions options)
@@ -132,9 +125,10 @@ class WebBackend final : public SdlBackend {
   ~WebBackend() override { Close(); }
 
   PixelOrder FrameOrder() const override { return PixelOrder::kRgbaBytes; }
+  // The page names the files it brings later as the game names them ("音楽/bgm.ogg"), as the headless
+  // stage is told them: a path is coming when it is written the same.
   bool SoundFileComing(const char* path) const override {
-    return std::any_of(soundsComing_.begin(), soundsComing_.end(),
-                       [path](const std::string& coming) { return FromRoot(coming) == FromRoot(path); });
+    return std::find(soundsComing_.begin(), soundsComing_.end(), path) != soundsComing_.end();
   }
 
  private:

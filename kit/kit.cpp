@@ -171,7 +171,7 @@ int KitInit() {
     return -1;
   }
   k.format = kit::SdlFormat(k.backend->FrameOrder());
-  k.frame = SDL_CreateRGBSurfaceWithFormat(0, kit::kFrameWidth, kit::kFrameHeight, 32, k.format);
+  k.frame = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, k.format);
   if (!k.frame) {
     kit::WarnOnce("open", std::string("cannot start: cannot make the back buffer: ") + SDL_GetError());
     k.backend->Close();

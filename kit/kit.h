@@ -23,7 +23,9 @@ int KitEnd();                        // free everything, close the window
 int LoadPicture(const char* path, int flags);  // handle, or -1 if unreadable
 int DrawPicture(int x, int y, int handle, int transparent);
 
-// The frame.
+// The frame: the back buffer every draw goes to, and what every backend shows, at this size.
+constexpr int kFrameWidth = 640;
+constexpr int kFrameHeight = 480;
 int SetBackgroundColour(int red, int green, int blue);
 enum : int { kBackBuffer = -2 };
 int SelectDrawTarget(int target);  // kBackBuffer is the only target

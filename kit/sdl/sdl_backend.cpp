@@ -1,10 +1,12 @@
 #include "kit/sdl/sdl_backend.h"
 
 #include <algorithm>
+#include <ctime>
 
 #include "kit/input/actions.h"
 #include "kit/kit.h"
 #include "kit/sound/mixer.h"
+#include "kit/warn.h"
 
 namespace kit {
 namespace {
@@ -15,12 +17,15 @@ constexpr int kInactivePollMs = 50;
 
 static_assert(OwnerOf(WindowCommand::kMute) == KeyOwner::kSdlBackend, "the backend handles the mute's keys");
 
+// The calendar second at the game's time 0: the one asked for, else this second.
+int64_t StartSecond(int64_t epoch) { return epoch >= 0 ? epoch : static_cast<int64_t>(std::time(nullptr)); }
+
 }  // namespace
 
 // A watched script goes to the clock whole, moved rather than copied: a long one takes much memory.
 SdlBackend::SdlBackend(int64_t epoch, std::optional<std::vector<ScriptLine>> watch, LineHook onLine,
                        bool takeOver)
-    : clock_(epoch, std::move(watch).value_or(std::vector<ScriptLine>{}), !watch.has_value()),
+    : clock_(StartSecond(epoch), std::move(watch).value_or(std::vector<ScriptLine>{}), !watch.has_value()),
       onLine_(std::move(onLine)),
       watching_(watch.has_value()),
       takeOver_(watch.has_value() && takeOver),
@@ -40,7 +45,7 @@ int SdlBackend::Open(Mixer& mixer) {
   mixer_ = &mixer;
   sound_.Start(mixer);
   closeTaken_ = false;
-  if (!OpenPlatform(mixer)) {
+  if (!BeforeSdl() || !StartSdl() || !OpenPlatform(mixer)) {
     Close();
     return -1;
   }
@@ -56,9 +61,17 @@ void SdlBackend::Close() {
   sound_.Close([this](int milliseconds) { Delay(milliseconds); });
   events_.Close();
   ClosePlatform();
+  if (sdlUp_) SDL_Quit();
+  sdlUp_ = false;
   if (mixer_) mixer_->SetPaused(false);
   mixer_ = nullptr;
   open_ = false;
+}
+
+bool SdlBackend::StartSdl() {
+  sdlUp_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+  if (!sdlUp_) WarnOnce("open", "cannot open " + WhatOpens() + ": " + SDL_GetError());
+  return sdlUp_;
 }
 
 void SdlBackend::Emit(const ScriptLine& line) {
@@ -115,7 +128,7 @@ bool SdlBackend::Held() const { return watching_ ? events_.Paused() : !events_.A
 // sound paused and still honours the close box. Pacing then starts afresh, without catching up the lost
 // frames. A played game's hold is a line of its script; a watched one's is not, as the script's time
 // does not move meanwhile.
-void SdlBackend::HoldWhileInactive() {
+void SdlBackend::HoldWhileInactiveOrPaused() {
   if (events_.Closed() || !Held()) return;
   const uint64_t from = SDL_GetPerformanceCounter();
   const bool wasPaused = mixer_->Paused();
@@ -171,7 +184,7 @@ int64_t SdlBackend::WaitReal(int64_t ticks) {
     counted += now - last;
     passed = static_cast<int64_t>(counted / frequency * kTicksPerSecond +
                                   counted % frequency * kTicksPerSecond / frequency);
-    HoldWhileInactive();
+    HoldWhileInactiveOrPaused();
     last = SDL_GetPerformanceCounter();
   }
   return std::min(passed, ticks);
@@ -192,7 +205,7 @@ int SdlBackend::Pump() {
     PaceFrame();
     sound_.Feed();
     HandleEvents();
-    HoldWhileInactive();
+    HoldWhileInactiveOrPaused();
     AfterPump();
   }
   if (WatchedClose() && events_.Closed()) return -1;
@@ -204,7 +217,7 @@ int SdlBackend::ReadKeys(unsigned char keys[256]) {
   if (!open_ || (WatchedClose() && events_.Closed())) return -1;
   if (!events_.Closed()) {
     HandleEvents();
-    HoldWhileInactive();
+    HoldWhileInactiveOrPaused();
   }
   if (takingOver_) TakeOver();
   if (watching_ && !takeOver_) return events_.Closed() ? -1 : clock_.Read(keys);
@@ -237,7 +250,7 @@ void SdlBackend::Update() {
   if (!Usable()) return;
   sound_.Feed();
   HandleEvents();
-  HoldWhileInactive();
+  HoldWhileInactiveOrPaused();
 }
 
 // A close that comes during the sleep is seen at the pump after the next present, and measured there.

@@ -130,6 +130,13 @@ void LoadSettings(const std::string& path, PlayerSettings& settings, std::vector
   ReadSettingsText(text, settings, problems);
 }
 
+SettingsAsRead ReadSettings(const std::string& path) {
+  SettingsAsRead read;
+  read.path = path;
+  if (!path.empty()) LoadSettings(path, read.settings, read.problems);
+  return read;
+}
+
 bool SaveSettings(const std::string& path, const PlayerSettings& settings, std::string& error) {
   const size_t slash = path.rfind('/');
   if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash), 0700, error))

@@ -56,35 +56,22 @@ bool DisplayPresent() {
   return true;
 }
 
-bool VideoUp() {
-  // The X window class names the program for the desktop (its launcher matches StartupWMClass=yokero);
-  // SDL takes it from this variable and otherwise from the binary's name. A value set by the user wins.
-  SDL_setenv("SDL_VIDEO_X11_WMCLASS", "yokero", 0);
-  if (!DisplayPresent()) return false;
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    const char* x11 = std::getenv("DISPLAY");
-    WarnOnce("open", std::string("cannot open the window on display ") + (x11 ? x11 : "(none)") + ": " +
-                         SDL_GetError());
-    return false;
-  }
-  return true;
-}
-
 class WindowBackend final : public SdlBackend {
  public:
   explicit WindowBackend(WindowOptions options)
-      : SdlBackend(options.epoch >= 0 ? options.epoch : static_cast<int64_t>(std::time(nullptr)),
-                   std::move(options.watch), std::move(options.onLine), options.takeOver),
+      : SdlBackend(options.epoch, std::move(options.watch), std::move(options.onLine), options.takeOver),
         mute_(options.mute),
         fullscreen_(options.fullscreen),
         scale_(options.scale),
         pacing_(options.pacing),
-        settingsFile_(std::move(options.settingsFile)),
         onDisplayLost_(std::move(options.onDisplayLost)),
+        settings_(std::move(options.settings)),
         pacer_(SystemPacerClock()) {}
   ~WindowBackend() override { Close(); }
 
  private:
+  bool BeforeSdl() override;
+  std::string WhatOpens() const override;
   bool OpenPlatform(Mixer& mixer) override;
   void ClosePlatform() override;
   bool Show(SDL_Surface* frame) override;
@@ -103,10 +90,8 @@ class WindowBackend final : public SdlBackend {
   std::optional<bool> fullscreen_;  // what the command line asks for this run; otherwise the settings say
   int scale_;
   PacingOrder pacing_;
-  std::string settingsFile_;
   std::function<void()> onDisplayLost_;
   SettingsKeeper settings_;
-  bool sdlUp_ = false;
   WindowScreen screen_;
   Pacer pacer_;
   DecoderThread decoder_;  // decodes long clips ahead, so that the device's thread only mixes
@@ -116,14 +101,25 @@ class WindowBackend final : public SdlBackend {
   int64_t shownCount_ = 0;
 };
 
-bool WindowBackend::OpenPlatform(Mixer& mixer) {
+// One copy at a time, then a display to open the window on.
+bool WindowBackend::BeforeSdl() {
   std::string why;
   if (!HoldGameLock(why)) {
     WarnOnce("open", "cannot start: " + why);
     return false;
   }
-  sdlUp_ = VideoUp();
-  if (!sdlUp_) return false;
+  // The X window class names the program for the desktop (its launcher matches StartupWMClass=yokero);
+  // SDL takes it from this variable and otherwise from the binary's name. A value set by the user wins.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", "yokero", 0);
+  return DisplayPresent();
+}
+
+std::string WindowBackend::WhatOpens() const {
+  const char* x11 = std::getenv("DISPLAY");
+  return std::string("the window on display ") + (x11 ? x11 : "(none)");
+}
+
+bool WindowBackend::OpenPlatform(Mixer& mixer) {
   EndAtOnceWhenTheDisplayGoes(onDisplayLost_);
   CloseOnHangUp();
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -131,7 +127,7 @@ bool WindowBackend::OpenPlatform(Mixer& mixer) {
     WarnOnce("open", "cannot open the window: no display could be reached");
     return false;
   }
-  settings_.Load(settingsFile_);
+  settings_.SayProblems();
   const PlayerSettings& kept = settings_.Settings();
   if (!screen_.Open(scale_, kept, fullscreen_.value_or(kept.fullscreen))) return false;
   mixer.SetVolume(kept.volume);
@@ -150,8 +146,6 @@ void WindowBackend::ClosePlatform() {
   if (screen_.TakeResize(true)) settings_.KeepSize(screen_.WindowedWidth(), screen_.WindowedHeight());
   decoder_.Stop();
   screen_.Close();
-  if (sdlUp_) SDL_Quit();
-  sdlUp_ = false;
 }
 
 // With the timer pacing, the frame is shown as soon as it is drawn and the wait for the next deadline

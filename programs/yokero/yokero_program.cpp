@@ -63,11 +63,12 @@ class WindowRun {
   explicit WindowRun(YokeroCommand command) : command_(std::move(command)) {
     window_.fullscreen = command_.fullscreen;
     window_.scale = command_.scale;
-    window_.settingsFile = kit::SettingsPath();
+    // The settings are read once, here: the labels take the player's choices, the window its size.
+    window_.settings = kit::ReadSettings(kit::SettingsPath());
     window_.mute = command_.mute;
     // The dice count from the second the game started, on the game's own clock.
     window_.epoch = static_cast<int64_t>(std::time(nullptr));
-    labels_ = ChooseLabels(command_, window_.settingsFile);
+    labels_ = ChooseLabels(command_, window_.settings.settings);
   }
 
   // Everything before the window opens. 0 when the game may start, else the exit code, its line written.

@@ -3,7 +3,7 @@
 # it: pixels, the sound written by SDL's disk driver, stderr and the exit code.
 #   game_window_test.sh CASE, with E2E_YOKERO, E2E_SIM, E2E_SEND_CLOSE and E2E_ASSETS (the folder that holds
 #   画像 and 音楽) in the environment.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../support/window_lib.sh"
 
 yokero=${E2E_YOKERO:?the yokero program}
 sim=${E2E_SIM:?the yokero-sim program}

@@ -11,7 +11,7 @@
 #   disk_full   the disk fills while the game is recorded: one line, and the recording still replays
 #   hang_up     the terminal closes under the game (SIGHUP): a close, with the recording and the trace whole
 #   display_lost  the X server ends under the game: exit code 1, with the recording and the trace written first
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../support/window_lib.sh"
 
 yokero=${E2E_YOKERO:?the yokero program}
 sim=${E2E_SIM:?the yokero-sim program}

@@ -64,7 +64,6 @@ reach() {
   wait_screen title_shown 20 "the Title screen did not show"
   case $1 in
     title) ;;
-    pause) send_key space ;;
     play) start_play ;;
     defeat_sound)
       start_play
@@ -130,8 +129,15 @@ exit_case() {
   [ "$screen" = defeat_sound ] && folder=$(long_sound_folder se.ogg)
   start_xvfb
   start_game "$folder" "$driver"
-  reach "$screen"
-  act "$action"
+  if [ "$screen" = pause ]; then
+    # Space and the close from one program, 30 ms apart: the close must land inside the 500 ms start
+    # pause, and a busy machine can take longer than that to start the next program (it did).
+    wait_screen title_shown 20 "the Title screen did not show"
+    "${E2E_SEND_CLOSE:?the send_close program}" "$wid" space || fail "could not press Space and close"
+  else
+    reach "$screen"
+    act "$action"
+  fi
   end_with "$code" "$driver"
   case $screen in
     # The close came before any Play tick could start the first music.

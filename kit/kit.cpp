@@ -30,6 +30,8 @@ struct ExitRequest {
 
 struct ClipHandle {
   int id = -1;  // the mixer's
+  std::string path;
+  std::string notWaited;  // why the game may not wait for the clip (WhyNotWaited), or empty
   // A clip whose file was still coming when it loaded only ever loops, whether its sound has come or
   // not, so that nothing the game sees depends on when it came. `coming` names the file until then.
   bool cameLater = false;
@@ -298,7 +300,9 @@ int LoadSoundClip(const char* path, int voices, int) {
     std::string note;
     clip = kit::LoadOggClip(path, &why, &note);
     kit::NoteSound(path, note);
+    if (clip) handle.notWaited = kit::WhyNotWaited(*clip);
   }
+  handle.path = path;
   handle.id = clip ? k.mixer.AddClip(std::move(clip), voices) : -1;
   if (handle.id < 0) {
     if (why.empty()) why = kit::kNoVoicesLeft;
@@ -316,6 +320,10 @@ int PlaySoundClip(int handle, int mode, int) {
   if (clip.cameLater && mode != kPlayLooped) {
     kit::WarnOnce("later:" + std::to_string(handle), "the sound of clip " + std::to_string(handle) +
                                                          " comes while the game runs, so it only loops");
+    return -1;
+  }
+  if (mode == kPlayAndWait && !clip.notWaited.empty()) {
+    kit::WarnOnce("sound:" + clip.path, "cannot wait for the sound " + clip.path + ": " + clip.notWaited);
     return -1;
   }
   return kit::PlayClip(clip.id, mode);
@@ -341,6 +349,10 @@ int PlaySoundFileOnce(const char* path, int mode) {
   std::string note;
   auto clip = kit::LoadOggClip(path, &why, &note);
   kit::NoteSound(path, note);
+  if (clip && mode == kPlayAndWait) {
+    why = kit::WhyNotWaited(*clip);
+    if (!why.empty()) clip.reset();
+  }
   bool ready = false;
   if (clip && k.onceClip < 0) {
     k.onceClip = k.mixer.AddClip(std::move(clip), 1);

@@ -450,6 +450,24 @@ case ${1:?case} in
     act close
     end_with 0 dummy
     ;;
+  message_box_lock)
+    # A game that cannot start shows its box without the one-copy lock: killed while the box shows (the
+    # box lives on in a process of its own), it keeps no later copy from starting.
+    start_xvfb
+    mkdir -p "$E2E_TMP/no-data"
+    start_program "$E2E_TMP/out2" "$E2E_TMP/err2" env -C "$E2E_TMP/no-data" SDL_AUDIODRIVER=dummy "$yokero" \
+      --message-box --assets "$E2E_TMP/no-data"
+    failed=$E2E_PID
+    wait_until 10 "no message box showed" box_shown
+    box=$(message_boxes)
+    kill -KILL "$failed"
+    wait_exit "$failed" 10
+    start_game "$assets" dummy
+    reach title
+    act close
+    end_with 0 dummy
+    close_window "$box"
+    ;;
   *)
     fail "unknown case $1"
     ;;

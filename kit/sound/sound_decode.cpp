@@ -7,8 +7,9 @@
 // an hour and hold a second, and every waiting play of it would wait the hour. So a load also counts what
 // the file's packets can hold, from their block sizes, without decoding any; a clip lasts no longer than
 // that. A true file's packets always hold at least what it states, so its length stays exactly its own.
-// A clip of up to 10 s is decoded whole at load and lasts exactly what its decoding yields: those are the
-// sounds the game waits for, and no claim of a file can make a wait outlast its sound.
+// A clip held whole (one of up to 10 s, decoded at load, or a sound the game waits for, of up to 60 s,
+// decoded before the wait) lasts exactly what its decoding yields: no claim of a file can make a wait
+// outlast its sound.
 #include "kit/sound/sound_decode.h"
 
 #include <SDL.h>
@@ -371,6 +372,7 @@ class OggClip final : public ClipSource {
   std::unique_ptr<FrameReader> NewReader() const override {
     return std::make_unique<OggReader>(bytes_, HeadFrames());
   }
+  const std::shared_ptr<const OggBytes>& Bytes() const { return bytes_; }
 
  private:
   std::shared_ptr<const OggBytes> bytes_;
@@ -383,8 +385,9 @@ std::string Seconds(int64_t frames) {
   return text;
 }
 
+// Loads a clip from its bytes; one of up to `wholeUpTo` frames is decoded whole.
 std::shared_ptr<ClipSource> LoadClip(std::shared_ptr<const OggBytes> bytes, std::string* why,
-                                     std::string* note) {
+                                     std::string* note, int64_t wholeUpTo = kWholeClipFrames) {
   OggDecoder decoder(bytes);
   std::string problem = decoder.Open();
   if (problem.empty()) {
@@ -394,7 +397,7 @@ std::shared_ptr<ClipSource> LoadClip(std::shared_ptr<const OggBytes> bytes, std:
               " of sound, and lasts that long";
     }
     const int64_t frames = decoder.Frames();
-    const bool whole = frames <= kWholeClipFrames;
+    const bool whole = frames <= wholeUpTo;
     const int64_t headFrames = whole ? frames : kStreamHeadFrames;
     std::vector<int16_t> head(static_cast<size_t>(headFrames) * kMixChannels);
     int64_t got = decoder.Read(head.data(), static_cast<int>(std::min(headFrames, kCheckedAtLoad)));
@@ -425,10 +428,20 @@ std::shared_ptr<ClipSource> LoadClip(std::shared_ptr<const OggBytes> bytes, std:
 
 }  // namespace
 
-std::string WhyNotWaited(const ClipSource& clip) {
-  if (clip.Frames() <= kMostWaitedFrames && clip.HeadFrames() == clip.Frames()) return {};
-  return "it lasts " + Seconds(clip.Frames()) + ", and a sound the game waits for lasts " +
-         Seconds(kMostWaitedFrames) + " at most";
+std::shared_ptr<ClipSource> WaitableClip(std::shared_ptr<ClipSource> clip, std::string* why,
+                                         std::string* note) {
+  if (!clip) return nullptr;
+  const bool whole = clip->HeadFrames() == clip->Frames();
+  if (whole && clip->Frames() <= kMostWaitedFrames) return clip;
+  const auto* ogg = dynamic_cast<const OggClip*>(clip.get());
+  if (!ogg || clip->Frames() > kMostWaitedFrames) {
+    if (why) {
+      *why = "it lasts " + Seconds(clip->Frames()) + ", and a sound the game waits for lasts " +
+             Seconds(kMostWaitedFrames) + " at most";
+    }
+    return nullptr;
+  }
+  return LoadClip(ogg->Bytes(), why, note, kMostWaitedFrames);
 }
 
 std::shared_ptr<ClipSource> LoadOggClipFromMemory(const uint8_t* data, size_t size, std::string* why,

@@ -1,7 +1,7 @@
 // Hostile pictures and sounds: whatever a file declares, a load either gives a working handle or -1 with
 // one line on stderr that names the file and the reason. A file beyond the limits (4096 x 4096 pixels;
 // 1 or 2 channels, 8 to 192 kHz, up to 60 minutes) is refused by its header, before decoding; a sound the
-// game waits for lasts what it decodes to, and 10 seconds at most.
+// game waits for lasts what it decodes to, and a minute at most.
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>
 #include <vorbis/codec.h>
@@ -342,12 +342,19 @@ int64_t DecodedFrames(const std::string& path) {
   return frames;
 }
 
-// A sound the game waits for lasts what its decoding yields, and 10 s at most. The defeat sound with a
+// A sound of 20 s, longer than a clip held whole at load.
+std::string TwentySeconds(const std::string& dir) {
+  fixtures::WriteOgg(dir + "/long.ogg", int64_t{44100} * 20, 44100, 2);
+  return fixtures::ReadBytes(dir + "/long.ogg");
+}
+
+// A sound the game waits for lasts what its decoding yields, and a minute at most. The defeat sound with a
 // page taken out of its middle decodes to less than its packets hold: the wait is what it decodes to,
 // with one line. A file made of one-byte packets that each claim a long block (330 KB of them claim an
 // hour, and decode to an hour of silence) is refused as a broken file is, with one line, and the game
-// waits for nothing; such packets claiming 5 s wait those 5 s. Both ways the game waits: the clear
-// jingle's clip and the defeat's sound played once.
+// waits for nothing; such packets claiming 5 s wait those 5 s, and a true sound of 20 s, decoded whole
+// for the wait, its 20 s. Both ways the game waits: the clear jingle's clip and the defeat's sound
+// played once.
 TEST(DecoderLimits, AWaitLastsWhatTheSoundDecodesTo) {
   const std::string dir = fixtures::TempDir();
   const std::string good = fixtures::ReadBytes(test_paths::AssetsDir() + "/音楽/se.ogg");
@@ -360,6 +367,7 @@ TEST(DecoderLimits, AWaitLastsWhatTheSoundDecodesTo) {
       {"a page taken out", WithoutPage(good, 4), false},
       {"an hour of one-byte packets", OneBytePackets(good, int64_t{44100} * 3590), true},
       {"5 s of one-byte packets", OneBytePackets(good, int64_t{44100} * 5), false},
+      {"a 20 s sound, streamed until the wait", TwentySeconds(dir), false},
   };
   for (const Case& c : cases) {
     const std::string path = dir + "/se.ogg";

@@ -99,6 +99,7 @@ class WindowBackend final : public SdlBackend {
   // yokero-sim numbers the frames it writes).
   std::vector<uint32_t> shown_;
   int64_t shownCount_ = 0;
+  FrameSaver saver_;  // writes F12's frames off the game's thread
 };
 
 // One copy at a time, then a display to open the window on.
@@ -145,6 +146,7 @@ void WindowBackend::ClosePlatform() {
   // A size the player set just before leaving is still theirs.
   if (screen_.TakeResize(true)) settings_.KeepSize(screen_.WindowedWidth(), screen_.WindowedHeight());
   decoder_.Stop();
+  saver_.Stop();
   screen_.Close();
 }
 
@@ -196,20 +198,11 @@ void WindowBackend::OnKeyDown(const SDL_KeyboardEvent& key) {
 }
 
 // F12: the frame on the screen, as the game drew it (no pause shown over it, whatever the window's
-// size), into the user's pictures folder, with one line naming the file.
+// size), into the user's pictures folder, with one line naming the file. The saver writes it on its own
+// thread: the game goes on at once.
 void WindowBackend::SaveFrame() {
   if (shownCount_ == 0) return;
-  std::string error;
-  const std::string path =
-      SaveScreenshot(PicturesFolder([](const char* name) { return std::getenv(name); }), shown_.data(),
-                     kFrameWidth, kFrameHeight, static_cast<int64_t>(std::time(nullptr)), error);
-  if (path.empty()) {
-    std::fprintf(stderr, "yokero: cannot save the frame: %s\n", error.c_str());
-    std::fflush(stderr);
-    return;
-  }
-  std::printf("yokero: frame %lld saved as %s\n", static_cast<long long>(shownCount_ - 1), path.c_str());
-  std::fflush(stdout);
+  saver_.Take({shownCount_ - 1, static_cast<int64_t>(std::time(nullptr)), kFrameWidth, kFrameHeight, shown_});
 }
 
 void WindowBackend::AfterPump() {

@@ -39,8 +39,15 @@ constexpr int kCannotStart = 255;
 // What KitRun gives when the window cannot open (exit status 255).
 constexpr int kWindowCannotOpen = -1;
 
-// Started from the desktop's menu (--message-box), a game that cannot start says why in a box as well.
+// Started from the desktop's menu (--message-box), a game that cannot start says why in a box as well:
+// its lines are kept here and shown once the run has closed every file it opened (see RunYokero).
 bool gMessageBox = false;
+std::string gBoxLines;
+
+void KeepForTheBox(const std::string& line) {
+  if (!gMessageBox) return;
+  gBoxLines += (gBoxLines.empty() ? "" : "\n") + line;
+}
 
 // Out of memory, on any thread, ends the game with one line and exit code 255 instead of std::bad_alloc's
 // abort.
@@ -53,7 +60,7 @@ void OutOfMemory() {
 
 int Fail(const std::string& message, int code = kBadCommandLine) {
   std::cerr << "yokero: " << kit::Printable(message) << "\n";
-  if (gMessageBox) kit::ShowMessageBox(kit::Printable(message));
+  KeepForTheBox(kit::Printable(message));
   return code;
 }
 
@@ -94,9 +101,7 @@ class WindowRun {
     kit::UseLabelStyle(labels_);
     if (trace_) trace_->Attach();
     const int code = KitRun(&RunGame);
-    if (code == kWindowCannotOpen && gMessageBox && !kit::WarningFor("open").empty()) {
-      kit::ShowMessageBox(kit::WarningFor("open"));
-    }
+    if (code == kWindowCannotOpen && !kit::WarningFor("open").empty()) KeepForTheBox(kit::WarningFor("open"));
     return Finish(code);
   }
 
@@ -168,9 +173,16 @@ int RunYokero(int argc, const char* const* argv) {
   std::signal(SIGPIPE, SIG_IGN);
   std::set_new_handler(&OutOfMemory);
   gMessageBox = command.messageBox;
-  WindowRun run(std::move(command));
-  const int refused = run.Prepare();
-  return refused != 0 ? refused : run.Play();
+  int code = 0;
+  {
+    WindowRun run(std::move(command));
+    code = run.Prepare();
+    if (code == 0) code = run.Play();
+  }
+  // The box is shown by a process of its own that shares the game's open files and may outlive it: the
+  // run's files are closed by now, and the box lets the one-copy lock go before it shows.
+  if (!gBoxLines.empty()) kit::ShowMessageBox(gBoxLines);
+  return code;
 }
 
 }  // namespace cli

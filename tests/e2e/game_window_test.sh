@@ -377,6 +377,26 @@ case ${1:?case} in
     expect_eq "$(compare -metric AE "$picture" "$E2E_TMP/sim/frame_$(printf %06d "$frame").png" null: 2>&1)" 0 \
       "pixels of frame $frame that differ from yokero-sim's"
     ;;
+  screenshot_pipe)
+    # The user's folders file is a pipe that no one writes: F12 neither waits on it nor reads it. The frame
+    # goes to ~/Pictures, and one line says why; the game plays on and closes as ever.
+    mkdir -p "$XDG_CONFIG_HOME" "$E2E_TMP/home"
+    mkfifo "$XDG_CONFIG_HOME/user-dirs.dirs"
+    start_xvfb
+    start_game "$assets" dummy HOME="$E2E_TMP/home"
+    reach title
+    send_key F12
+    wait_line "$out" "saved as"
+    act close
+    wait_exit "$pid" 20
+    expect_eq "$E2E_CODE" 0 "exit code"
+    picture=$(sed -n 's/^yokero: frame [0-9]* saved as //p' "$out")
+    [ "$(dirname "$picture")" = "$E2E_TMP/home/Pictures" ] || fail "the picture is not in ~/Pictures: $(cat "$out")"
+    expect_eq "$(identify -format %wx%h "$picture")" 640x480 "the picture's size"
+    expect_eq "$(grep -v '^CRITICAL: ' "$err")" \
+      "yokero: cannot read the user's folders $XDG_CONFIG_HOME/user-dirs.dirs: not a regular file; frames go to $E2E_TMP/home/Pictures" \
+      "stderr"
+    ;;
   keys)
     # Keys bound in the settings play their actions beside the game's own; a key that cannot be bound is
     # named in one line. F11 there and back keeps every line the player wrote.
@@ -435,6 +455,24 @@ case ${1:?case} in
     pid=$first
     act close
     end_with 0 dummy
+    ;;
+  message_box_lock)
+    # A game that cannot start shows its box without the one-copy lock: killed while the box shows (the
+    # box lives on in a process of its own), it keeps no later copy from starting.
+    start_xvfb
+    mkdir -p "$E2E_TMP/no-data"
+    start_program "$E2E_TMP/out2" "$E2E_TMP/err2" env -C "$E2E_TMP/no-data" SDL_AUDIODRIVER=dummy "$yokero" \
+      --message-box --assets "$E2E_TMP/no-data"
+    failed=$E2E_PID
+    wait_until 10 "no message box showed" box_shown
+    box=$(message_boxes)
+    kill -KILL "$failed"
+    wait_exit "$failed" 10
+    start_game "$assets" dummy
+    reach title
+    act close
+    end_with 0 dummy
+    close_window "$box"
     ;;
   *)
     fail "unknown case $1"

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "game/state/asset_table.h"
+
 namespace cli {
 namespace {
 
@@ -16,7 +18,7 @@ namespace {
 // least. A desktop in Japanese names the user's pictures and music folders 画像/ and 音楽/ too, so those
 // names alone do not make a home the data folder; and a game folder that has lost one file is still the
 // game's, and plays without it.
-constexpr const char* kGameFiles[] = {"画像/chara1.png", "音楽/se.ogg"};
+constexpr const char* kGameFiles[] = {kPictureRows[PictureSlotOf("chara1.png")].path, SoundPathOf("se.ogg")};
 
 bool IsFolder(const std::string& path) {
   struct stat st {};

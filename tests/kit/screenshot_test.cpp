@@ -102,12 +102,18 @@ TEST(PicturesFolder, ByTheUsersFoldersElseHomePictures) {
   fs::remove_all(config);
 }
 
-TEST(Screenshot, WritesTheFrameAsANewFileEachTime) {
-  const std::string base = TempFolder();
-  const std::string folder = base + "/made/Pictures";
+// A frame of opaque noise, so that a picture written wrong or read back wrong cannot match it by chance.
+std::vector<uint32_t> NoiseFrame() {
   std::vector<uint32_t> frame(640 * 480);
   for (size_t i = 0; i < frame.size(); ++i)
     frame[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+  return frame;
+}
+
+TEST(Screenshot, WritesTheFrameAsANewFileEachTime) {
+  const std::string base = TempFolder();
+  const std::string folder = base + "/made/Pictures";
+  const std::vector<uint32_t> frame = NoiseFrame();
   std::string error;
   const int64_t when = 1767225600;
   const std::string first = SaveScreenshot(folder, frame.data(), 640, 480, when, error);
@@ -138,9 +144,7 @@ TEST(Screenshot, WritesTheFrameAsANewFileEachTime) {
 // stays behind.
 TEST(Screenshot, AWriteThatFailsSaysItsOwnReason) {
   const std::string folder = TempFolder();
-  std::vector<uint32_t> frame(640 * 480);
-  for (size_t i = 0; i < frame.size(); ++i)
-    frame[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+  const std::vector<uint32_t> frame = NoiseFrame();
   std::string error;
   const int64_t when = 1767225600;
   const std::string first = SaveScreenshot(folder, frame.data(), 640, 480, when, error);

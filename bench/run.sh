@@ -20,7 +20,7 @@ sim=$build/bin/yokero-sim
 assets=$root/assets
 win_script=$root/tests/replays/win.script
 
-. "$root/tests/e2e/lib.sh"
+. "$root/tests/support/window_lib.sh"
 start_xvfb
 work=$E2E_TMP
 report=$work/report.md

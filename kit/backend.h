@@ -6,13 +6,14 @@
 #include <cstdint>
 #include <memory>
 
+#include "kit/kit.h"
+
 struct SDL_Surface;
 
 namespace kit {
 
-// The frame every backend shows: the back buffer, 640 x 480, in the backend's FrameOrder.
-constexpr int kFrameWidth = 640;
-constexpr int kFrameHeight = 480;
+// The frame every backend shows is the back buffer, kFrameWidth x kFrameHeight (kit.h), in the backend's
+// FrameOrder.
 
 class Mixer;
 

@@ -30,6 +30,9 @@ struct ExitRequest {
 
 struct ClipHandle {
   int id = -1;  // the mixer's
+  std::string path;
+  std::shared_ptr<ClipSource> source;  // what the mixer plays for it
+  std::string notWaited;               // why the game may not wait for it (WaitableClip), once known
   // A clip whose file was still coming when it loaded only ever loops, whether its sound has come or
   // not, so that nothing the game sees depends on when it came. `coming` names the file until then.
   bool cameLater = false;
@@ -171,7 +174,7 @@ int KitInit() {
     return -1;
   }
   k.format = kit::SdlFormat(k.backend->FrameOrder());
-  k.frame = SDL_CreateRGBSurfaceWithFormat(0, kit::kFrameWidth, kit::kFrameHeight, 32, k.format);
+  k.frame = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, k.format);
   if (!k.frame) {
     kit::WarnOnce("open", std::string("cannot start: cannot make the back buffer: ") + SDL_GetError());
     k.backend->Close();
@@ -298,7 +301,9 @@ int LoadSoundClip(const char* path, int voices, int) {
     std::string note;
     clip = kit::LoadOggClip(path, &why, &note);
     kit::NoteSound(path, note);
+    handle.source = clip;
   }
+  handle.path = path;
   handle.id = clip ? k.mixer.AddClip(std::move(clip), voices) : -1;
   if (handle.id < 0) {
     if (why.empty()) why = kit::kNoVoicesLeft;
@@ -312,10 +317,24 @@ int LoadSoundClip(const char* path, int voices, int) {
 int PlaySoundClip(int handle, int mode, int) {
   kit::Note(kit::KitOp::PlaySoundClip, {int64_t{handle}, int64_t{mode}});
   if (!kit::ValidClip(handle)) return -1;
-  const kit::ClipHandle& clip = K().clips[handle];
+  kit::ClipHandle& clip = K().clips[handle];
   if (clip.cameLater && mode != kPlayLooped) {
     kit::WarnOnce("later:" + std::to_string(handle), "the sound of clip " + std::to_string(handle) +
                                                          " comes while the game runs, so it only loops");
+    return -1;
+  }
+  if (mode == kPlayAndWait && clip.source && clip.notWaited.empty()) {
+    // A long clip streams as it plays; a wait for it needs it whole, decoded once, now.
+    std::string note;
+    auto whole = kit::WaitableClip(clip.source, &clip.notWaited, &note);
+    kit::NoteSound(clip.path.c_str(), note);
+    if (whole && whole != clip.source) {
+      K().mixer.Arrive(clip.id, whole);
+      clip.source = std::move(whole);
+    }
+  }
+  if (mode == kPlayAndWait && !clip.notWaited.empty()) {
+    kit::WarnOnce("sound:" + clip.path, "cannot wait for the sound " + clip.path + ": " + clip.notWaited);
     return -1;
   }
   return kit::PlayClip(clip.id, mode);
@@ -341,6 +360,10 @@ int PlaySoundFileOnce(const char* path, int mode) {
   std::string note;
   auto clip = kit::LoadOggClip(path, &why, &note);
   kit::NoteSound(path, note);
+  if (clip && mode == kPlayAndWait) {
+    clip = kit::WaitableClip(std::move(clip), &why, &note);
+    kit::NoteSound(path, note);
+  }
   bool ready = false;
   if (clip && k.onceClip < 0) {
     k.onceClip = k.mixer.AddClip(std::move(clip), 1);

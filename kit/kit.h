@@ -23,7 +23,9 @@ int KitEnd();                        // free everything, close the window
 int LoadPicture(const char* path, int flags);  // handle, or -1 if unreadable
 int DrawPicture(int x, int y, int handle, int transparent);
 
-// The frame.
+// The frame: the back buffer every draw goes to, and what every backend shows, at this size.
+constexpr int kFrameWidth = 640;
+constexpr int kFrameHeight = 480;
 int SetBackgroundColour(int red, int green, int blue);
 enum : int { kBackBuffer = -2 };
 int SelectDrawTarget(int target);  // kBackBuffer is the only target
@@ -37,7 +39,8 @@ int DrawLabel(int x, int y, const char* text, uint32_t colour, uint32_t edgeColo
 
 // Keyboard: 256 bytes by DirectInput scan code, 1 while down (or tapped since the previous read).
 int ReadKeyboard(unsigned char keys[256]);
-// The DirectInput codes of the keys the game reads.
+// The DirectInput codes of the keys the game reads (kit/input/actions.h gives each its action, its keys,
+// its pad buttons and its touch control).
 enum : int {
   kKeyEscape = 0x01,
   kKeyR = 0x13,

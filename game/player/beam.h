@@ -6,9 +6,11 @@
 constexpr int32_t kBeamChargeTicks = 200;
 constexpr int32_t kBeamEndTick = 250;  // the Beam ends in the tick its timer passes this
 
-// Slots: the charge pictures 41 to 47 ("kame1" to "kame7") and the beam itself, 48 ("kame10").
-constexpr int kBeamFirstChargeSlot = 41;
-constexpr int kBeamSlot = 48;
+// The charge's seven pictures, one slot after another from the first, and the beam itself.
+constexpr int kBeamFirstChargeSlot = PictureSlotOf("kame1.png");
+constexpr int kBeamSlot = PictureSlotOf("kame10.png");
+static_assert(PictureSlotOf("kame7.png") == kBeamFirstChargeSlot + 6,
+              "the charge's pictures follow each other");
 
 // Step 14: while the Beam runs, count its tick, draw its pictures, hit what lies in its region, end it.
 void StepBeam(GameState& s, const PictureTable& pictures);

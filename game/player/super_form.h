@@ -4,8 +4,10 @@
 #include "game/state/game_state.h"
 
 constexpr int32_t kSuperFormTicks = 500;
-// The Super form figure is slot 29 + playerFrame (29 to 40).
-constexpr int kSuperFigureFirstSlot = 29;
+// The Super form figure is the slot of its walk cycle's first picture plus playerFrame (0 to 11).
+constexpr int kSuperFigureFirstSlot = PictureSlotOf("schara1.png");
+static_assert(PictureSlotOf("schara1l.png") == kSuperFigureFirstSlot + 11,
+              "the walk cycle's pictures follow each other");
 
 // Step 5: the Super form figure, drawn where the arrow keys just moved it, before the bounds pull it back.
 void DrawSuperForm(const GameState& s, const PictureTable& pictures);

@@ -7,8 +7,11 @@ constexpr int32_t kPlayerHomeX = 100;
 constexpr int32_t kPlayerHomeY = 100;
 constexpr int32_t kWalkStep = 4;
 
-// Picture slots: the normal figure is slot playerFrame (0 to 11); slot 0 also stands on the Title screen.
-constexpr int kNormalFigureFirstSlot = 0;
+// Picture slots: the normal figure is the slot of its walk cycle's first picture plus playerFrame (0 to
+// 11); that first picture also stands on the Title screen.
+constexpr int kNormalFigureFirstSlot = PictureSlotOf("chara1.png");
+static_assert(PictureSlotOf("chara1l.png") == kNormalFigureFirstSlot + 11,
+              "the walk cycle's pictures follow each other");
 constexpr int kTitleFigureSlot = kNormalFigureFirstSlot;
 
 // Step 4: move, step the walk counters and pick the walk picture (skipped while the Beam runs).

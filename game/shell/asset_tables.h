@@ -1,4 +1,4 @@
-// Start-up: the Picture table and the Sound table, filled in load order.
+// Start-up: the Picture table and the Sound table, filled from asset_table.def in its order.
 #pragma once
 
 #include "game/state/game_state.h"

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kEndingSlot = 28;  // "kuria"
 constexpr int kJinglePauseMs = 1000;
 constexpr int kLineX = 10;
 constexpr int32_t kPictureLeavesAfter = 200;

@@ -4,6 +4,8 @@
 
 #include "game/shell/game.h"
 
+// The Ending screen's picture, which rises away under the lines.
+constexpr int kEndingSlot = PictureSlotOf("kuria.png");
 constexpr int32_t kEndingPictureRise = 100;  // px per tick once the first line shows
 
 // Runs inside step 26 of the goal tick; returns only when a Frame protocol call failed.

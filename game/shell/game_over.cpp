@@ -12,8 +12,7 @@
 
 namespace {
 
-constexpr int kGameOverSlot = 13;  // "gameover", drawn at (0, 0)
-constexpr const char* kDefeatSound = "音楽/se.ogg";
+constexpr const char* kDefeatSound = SoundPathOf("se.ogg");
 
 struct MusicWindow {
   int32_t first;

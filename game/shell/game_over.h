@@ -3,6 +3,9 @@
 
 #include "game/shell/game.h"
 
+// The Game-over screen's picture, drawn at (0, 0).
+constexpr int kGameOverSlot = PictureSlotOf("gameover.png");
+
 // The stage music a defeat at clock `clock` stops (a member of the Sound table), or null when the clock
 // lies where one music has stopped and the next has not begun.
 int32_t SoundTable::*MusicStoppedByDefeat(int32_t clock);

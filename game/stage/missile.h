@@ -10,15 +10,15 @@ constexpr int32_t kMissileLaterGameY = 480;  // and, after a game-over reset, in
 constexpr int32_t kMissileStep = 2;
 constexpr int32_t kMissileAfter = 1000;  // step 18 runs while the clock (after the tick) is above this
 
-// Slots 14 to 21 ("misa1" to "misa8"), one per heading.
-constexpr int kMissileUp = 14;
-constexpr int kMissileDown = 15;
-constexpr int kMissileLeft = 16;
-constexpr int kMissileRight = 17;
-constexpr int kMissileUpRight = 18;
-constexpr int kMissileUpLeft = 19;
-constexpr int kMissileDownRight = 20;
-constexpr int kMissileDownLeft = 21;
+// Its pictures, one per heading.
+constexpr int kMissileUp = PictureSlotOf("misa1.png");
+constexpr int kMissileDown = PictureSlotOf("misa2.png");
+constexpr int kMissileLeft = PictureSlotOf("misa3.png");
+constexpr int kMissileRight = PictureSlotOf("misa4.png");
+constexpr int kMissileUpRight = PictureSlotOf("misa5.png");
+constexpr int kMissileUpLeft = PictureSlotOf("misa6.png");
+constexpr int kMissileDownRight = PictureSlotOf("misa7.png");
+constexpr int kMissileDownLeft = PictureSlotOf("misa8.png");
 constexpr int kMissileFirstFrame = kMissileUpLeft;
 
 // Step 17, with announcement 1: a Missile destroyed before the clock reaches 1000 comes back.

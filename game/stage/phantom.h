@@ -6,7 +6,7 @@
 
 constexpr int32_t kPhantomHomeX = 48;
 constexpr int32_t kPhantomHomeY = 48;
-// Slot 12, "chara2": the Phantom wears the Wanderer's picture.
+// The Phantom wears the Wanderer's picture.
 constexpr int kPhantomSlot = kWandererSlot;
 constexpr int32_t kPhantomAfter = 3700;  // step 23 runs while the clock (after the tick) is above this
 

@@ -12,13 +12,12 @@ constexpr int32_t kGoalOpenAfter = 5200;
 constexpr int32_t kGoalAfterX = 550;
 constexpr int32_t kGoalAfterY = 420;
 
-// Slots 22 to 27: "hei", "don", "don2", "paka1", "paka2", "paka3".
-constexpr int kWallSlot = 22;
-constexpr int kFirstBangSlot = 23;
-constexpr int kSecondBangSlot = 24;
-constexpr int kGateCrackSlot = 25;
-constexpr int kGateOpeningSlot = 26;
-constexpr int kGateOpenSlot = 27;
+constexpr int kWallSlot = PictureSlotOf("hei.png");
+constexpr int kFirstBangSlot = PictureSlotOf("don.png");
+constexpr int kSecondBangSlot = PictureSlotOf("don2.png");
+constexpr int kGateCrackSlot = PictureSlotOf("paka1.png");
+constexpr int kGateOpeningSlot = PictureSlotOf("paka2.png");
+constexpr int kGateOpenSlot = PictureSlotOf("paka3.png");
 
 // The gate pictures of one clock value, bottom to top; unused entries are -1.
 std::array<int, 2> GatePictures(int32_t clock);

@@ -7,8 +7,8 @@
 
 constexpr int32_t kWandererHomeX = 500;
 constexpr int32_t kWandererHomeY = 360;
-// Slot 12, "chara2": the Wanderer, also the Phantom and the Title screen's enemy.
-constexpr int kWandererSlot = 12;
+// The Wanderer's picture, also the Phantom's and the Title screen's enemy's.
+constexpr int kWandererSlot = PictureSlotOf("chara2.png");
 
 constexpr int32_t kFirstPhaseBefore = 2800;  // step 9 runs while the clock (before the tick) is below this
 constexpr int32_t kSecondPhaseAfter = 2300;  // step 21 runs while the clock (after the tick) is above this

@@ -1,15 +1,16 @@
-// The field every figure stands on: a 640 x 480 window, each figure a 96 x 96 picture around its centre.
+// The field every figure stands on: the whole frame, each figure a 96 x 96 picture around its centre
+// that stays inside it.
 #pragma once
 
 #include <cstdint>
 
-constexpr int32_t kScreenWidth = 640;
-constexpr int32_t kScreenHeight = 480;
+#include "kit/kit.h"
+
 constexpr int32_t kFigureHalf = 48;
-constexpr int32_t kFieldLeft = kFigureHalf;                    // 48
-constexpr int32_t kFieldRight = kScreenWidth - kFigureHalf;    // 592
-constexpr int32_t kFieldTop = kFigureHalf;                     // 48
-constexpr int32_t kFieldBottom = kScreenHeight - kFigureHalf;  // 432
+constexpr int32_t kFieldLeft = kFigureHalf;                   // 48
+constexpr int32_t kFieldRight = kFrameWidth - kFigureHalf;    // 592
+constexpr int32_t kFieldTop = kFigureHalf;                    // 48
+constexpr int32_t kFieldBottom = kFrameHeight - kFigureHalf;  // 432
 
 // The field is white; every line of text on it is black but the announcements.
 constexpr uint32_t kBlack = 0xFF000000;

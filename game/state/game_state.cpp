@@ -7,10 +7,8 @@ struct ClipEntry {
   int32_t SoundTable::*handle;
 };
 constexpr ClipEntry kClips[kSoundCount] = {
-    {"music1", &SoundTable::music1},           {"music2", &SoundTable::music2},
-    {"music3", &SoundTable::music3},           {"music4", &SoundTable::music4},
-    {"music5", &SoundTable::music5},           {"chime", &SoundTable::chime},
-    {"clearJingle", &SoundTable::clearJingle},
+#define YOKERO_CLIP(clip, file, use) {#clip, &SoundTable::clip},
+#include "game/state/asset_table.def"
 };
 
 }  // namespace

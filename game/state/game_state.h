@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
+
+#include "game/state/asset_table.h"
 
 struct GameState {
   int32_t playerX = 0;
@@ -61,24 +64,26 @@ void ForEachField(const GameState& s, F&& visit) {
   visit("endingPictureY", int64_t{s.endingPictureY});
 }
 
-// Picture table: 49 handles in load order, addressed by slot. Each figure names its own slots.
-constexpr int kPictureCount = 49;
+// Picture table: a handle for each picture of asset_table.def, addressed by slot, in load order. Each
+// figure names its own slots.
 using PictureTable = std::array<int32_t, kPictureCount>;
 
-// Sound table: seven clip handles, loaded in this order.
+// Sound table: a handle for each clip of asset_table.def (music1 ... music5, chime, clearJingle), loaded in
+// the table's order.
 struct SoundTable {
-  int32_t music1 = -1;
-  int32_t music2 = -1;
-  int32_t music3 = -1;
-  int32_t music4 = -1;
-  int32_t music5 = -1;
-  int32_t chime = -1;
-  int32_t clearJingle = -1;
+#define YOKERO_CLIP(clip, file, use) int32_t clip = -1;
+#include "game/state/asset_table.def"
 };
-constexpr int kSoundCount = 7;
+// The clip that holds the sound `file` (inside 音楽/), or nullptr for a sound that is not a clip.
+constexpr int32_t SoundTable::*ClipOf(std::string_view file) {
+#define YOKERO_CLIP(clip, name, use) \
+  if (file == name) return &SoundTable::clip;
+#include "game/state/asset_table.def"
+  return nullptr;
+}
 // The clip's name ("music1" .. "clearJingle") by its index in the table, or nullptr.
 const char* ClipName(int index);
-// The clip's handle by its index in the table (0 .. 6).
+// The clip's handle by its index in the table (0 .. kSoundCount - 1).
 int32_t ClipHandle(const SoundTable& sounds, int index);
 int32_t& ClipHandle(SoundTable& sounds, int index);
 

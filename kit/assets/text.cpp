@@ -46,7 +46,7 @@ struct TextRenderer::Impl {
 
   bool Open() {
     tried = true;
-    if (fontFile.empty()) fontFile = FindFontFile();
+    fontFile = FindFontFile();
     if (fontFile.empty()) {
       WarnOnce("font", std::string("no font found; labels are not drawn (install ") + kFontPackage + ")");
       return false;
@@ -96,11 +96,6 @@ struct TextRenderer::Impl {
 
 TextRenderer::TextRenderer() : impl_(std::make_unique<Impl>()) {}
 TextRenderer::~TextRenderer() = default;
-
-void TextRenderer::UseFontFile(const std::string& path) {
-  impl_ = std::make_unique<Impl>();
-  impl_->fontFile = path;
-}
 
 bool TextRenderer::Ready() {
   if (!impl_->tried) impl_->ready = impl_->Open();

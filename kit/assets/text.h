@@ -30,9 +30,6 @@ class TextRenderer {
   // whichever is further. 0 when the font is not there.
   int Width(const char* text, bool edge);
 
-  // Chooses a font file instead of asking fontconfig (tests).
-  void UseFontFile(const std::string& path);
-
  private:
   template <typename Ink>
   void ForEachInk(int x, int y, const char* text, Ink ink);

@@ -4,30 +4,27 @@
 
 #include <string>
 
-#include "kit/kit.h"
+#include "kit/input/actions.h"
 #include "kit/warn.h"
 
 namespace kit {
 namespace {
 
-struct ButtonKey {
-  SDL_GameControllerButton button;
-  int key;  // the DirectInput code it stands for
-};
-
-// Each button stands for a key of the keyboard, so a pad reads exactly as those keys do.
-constexpr ButtonKey kButtons[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, kKeyUp},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kKeyDown},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kKeyLeft},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kKeyRight},
-    {SDL_CONTROLLER_BUTTON_A, kKeySpace},
-    {SDL_CONTROLLER_BUTTON_START, kKeySpace},
-    {SDL_CONTROLLER_BUTTON_B, kKeyR},
-    {SDL_CONTROLLER_BUTTON_X, kKeyK},
-    {SDL_CONTROLLER_BUTTON_Y, kKeyS},
-    {SDL_CONTROLLER_BUTTON_BACK, kKeyEscape},
-};
+bool Leans(int stickX, int stickY, Lean lean) {
+  switch (lean) {
+    case Lean::kUp:
+      return stickY < -kStickDeadZone;
+    case Lean::kDown:
+      return stickY > kStickDeadZone;
+    case Lean::kLeft:
+      return stickX < -kStickDeadZone;
+    case Lean::kRight:
+      return stickX > kStickDeadZone;
+    case Lean::kNone:
+      break;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -48,15 +45,16 @@ void Gamepads::Close() {
   open_ = false;
 }
 
+// Each button and each lean of the stick plays its action's key, so a pad reads exactly as the keyboard's
+// keys for those actions do.
 KeyLatch::Codes Gamepads::Held(const Pad& pad) {
   KeyLatch::Codes held;
-  for (const ButtonKey& b : kButtons) {
-    if (pad.buttons[b.button]) held.set(b.key);
+  for (const Action& action : kActions) {
+    for (SDL_GameControllerButton button : action.buttons) {
+      if (button != kNoButton && pad.buttons[button]) held.set(static_cast<size_t>(action.code));
+    }
+    if (Leans(pad.stickX, pad.stickY, action.stick)) held.set(static_cast<size_t>(action.code));
   }
-  if (pad.stickX < -kStickDeadZone) held.set(kKeyLeft);
-  if (pad.stickX > kStickDeadZone) held.set(kKeyRight);
-  if (pad.stickY < -kStickDeadZone) held.set(kKeyUp);
-  if (pad.stickY > kStickDeadZone) held.set(kKeyDown);
   return held;
 }
 
@@ -80,7 +78,7 @@ bool Gamepads::Handle(const SDL_Event& event, KeyLatch& keys) {
         SDL_GameControllerClose(pad->second.controller);
         pads_.erase(pad);
       }
-      keys.Forget(event.cdevice.which);
+      keys.Forget(PadSource(event.cdevice.which));
       return true;
     }
     case SDL_CONTROLLERBUTTONDOWN:
@@ -88,7 +86,7 @@ bool Gamepads::Handle(const SDL_Event& event, KeyLatch& keys) {
       const auto pad = pads_.find(event.cbutton.which);
       if (pad == pads_.end() || event.cbutton.button >= SDL_CONTROLLER_BUTTON_MAX) return true;
       pad->second.buttons[event.cbutton.button] = event.cbutton.state == SDL_PRESSED;
-      keys.SetHeld(pad->first, Held(pad->second));
+      keys.SetHeld(PadSource(pad->first), Held(pad->second));
       return true;
     }
     case SDL_CONTROLLERAXISMOTION: {
@@ -96,7 +94,7 @@ bool Gamepads::Handle(const SDL_Event& event, KeyLatch& keys) {
       if (pad == pads_.end()) return true;
       if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad->second.stickX = event.caxis.value;
       if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad->second.stickY = event.caxis.value;
-      keys.SetHeld(pad->first, Held(pad->second));
+      keys.SetHeld(PadSource(pad->first), Held(pad->second));
       return true;
     }
     default:

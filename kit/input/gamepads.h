@@ -1,9 +1,8 @@
 // Gamepads, through SDL's game controller interface: any pad SDL knows a mapping for (its own database,
 // SDL_GAMECONTROLLERCONFIG, or the file named by SDL_GAMECONTROLLERCONFIG_FILE), plugged and unplugged at
-// any time, several at once. Each pad is one more source of the Key snapshot:
-//
-//   D-pad, left stick  arrow keys       A (south), Start  Space        Back        Escape
-//   B (east)           R                X (west)          K            Y (north)   S
+// any time, several at once. Each pad is one more source of the Key snapshot, its buttons and its left
+// stick giving the game's actions as kit/input/actions.h says (the D-pad and the stick walk, A and Start
+// jump, Back quits).
 #pragma once
 
 #include <SDL_events.h>

@@ -4,23 +4,23 @@
 
 #include <algorithm>
 
+#include "kit/input/actions.h"
 #include "kit/input/key_table.h"
-#include "kit/kit.h"
 
 namespace kit {
 namespace {
 
-constexpr KeyAction kActions[] = {
-    {"up", kKeyUp},   {"down", kKeyDown}, {"left", kKeyLeft}, {"right", kKeyRight}, {"jump", kKeySpace},
-    {"super", kKeyS}, {"beam", kKeyK},    {"title", kKeyR},   {"quit", kKeyEscape},
-};
-
-// The keys that keep their own meaning: the window's (pause, mute, fullscreen, picture) and the game's.
-constexpr SDL_Scancode kTaken[] = {
-    SDL_SCANCODE_P,     SDL_SCANCODE_M,    SDL_SCANCODE_F11,   SDL_SCANCODE_F12, SDL_SCANCODE_ESCAPE,
-    SDL_SCANCODE_SPACE, SDL_SCANCODE_S,    SDL_SCANCODE_K,     SDL_SCANCODE_R,   SDL_SCANCODE_UP,
-    SDL_SCANCODE_DOWN,  SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT,
-};
+// The keys that keep their own meaning: the window's own keys that act alone (a key the window reads
+// only with Alt is free alone), and each action's key.
+bool KeepsItsMeaning(SDL_Scancode scancode) {
+  for (const WindowKey& k : kWindowKeys) {
+    if (!k.withAlt && k.key.scancode == scancode) return true;
+  }
+  for (const Action& a : kActions) {
+    if (a.key.scancode == scancode) return true;
+  }
+  return false;
+}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -29,22 +29,26 @@ std::string_view Trim(std::string_view s) {
 }
 
 std::string_view ActionName(int code) {
-  for (const KeyAction& a : kActions) {
-    if (a.directInput == code) return a.name;
+  for (const Action& a : kActions) {
+    if (a.code == code) return a.name;
   }
   return "?";
 }
 
-}  // namespace
+// "up down left ...": the names [keys] knows.
+std::string ActionNames() {
+  std::string names;
+  for (const Action& a : kActions) names += (names.empty() ? "" : " ") + std::string(a.name);
+  return names;
+}
 
-std::span<const KeyAction> KeyActions() { return kActions; }
+}  // namespace
 
 std::string KeyBindings::Bind(std::string_view action, std::string_view keys) {
   const auto found = std::find_if(std::begin(kActions), std::end(kActions),
-                                  [action](const KeyAction& a) { return a.name == action; });
+                                  [action](const Action& a) { return a.name == action; });
   if (found == std::end(kActions)) {
-    return "unknown action \"" + std::string(action) +
-           "\" (actions: up down left right jump super beam title quit)";
+    return "unknown action \"" + std::string(action) + "\" (actions: " + ActionNames() + ")";
   }
   std::string problem;
   while (true) {
@@ -56,13 +60,13 @@ std::string KeyBindings::Bind(std::string_view action, std::string_view keys) {
       wrong = "an empty key name (keys are separated by commas)";
     } else if (scancode == SDL_SCANCODE_UNKNOWN || DirectInputCode(scancode) == 0) {
       wrong = "unknown key \"" + name + "\"";
-    } else if (std::find(std::begin(kTaken), std::end(kTaken), scancode) != std::end(kTaken)) {
+    } else if (KeepsItsMeaning(scancode)) {
       wrong = SDL_GetScancodeName(scancode) + std::string(" keeps its own meaning and cannot be bound");
     } else if (const auto bound = codes_.find(scancode); bound != codes_.end()) {
       wrong = SDL_GetScancodeName(scancode) + std::string(" is bound already, to ") +
               std::string(ActionName(bound->second));
     } else {
-      codes_[scancode] = found->directInput;
+      codes_[scancode] = found->code;
     }
     if (problem.empty()) problem = wrong;
     if (comma == std::string_view::npos) break;

@@ -6,24 +6,15 @@
 //
 // A bound key plays its action's key in the Key snapshot (and not its own), so the game, the recording
 // and the trace see the game's keys only. Keys are named as SDL names them (SDL_GetScancodeName, any
-// case). The game's own keys keep their actions, so none of them can be bound, and nor can the window's
-// own keys (P, M, F11, F12).
+// case). The actions and their names are kit/input/actions.h's. The game's own keys keep their actions,
+// so none of them can be bound, and nor can the window's own keys that act without Alt (P, M, F11, F12).
 #pragma once
 
 #include <map>
-#include <span>
 #include <string>
 #include <string_view>
 
 namespace kit {
-
-// An action a key can be added to: its name in [keys], and the game's key it plays.
-struct KeyAction {
-  std::string_view name;
-  int directInput;
-};
-// up down left right jump super beam title quit.
-std::span<const KeyAction> KeyActions();
 
 class KeyBindings {
  public:

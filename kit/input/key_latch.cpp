@@ -4,17 +4,17 @@ namespace kit {
 
 void KeyLatch::KeyDown(int directInput, bool repeat) {
   if (directInput <= 0 || directInput > 255) return;
-  keyboard_.set(directInput);
+  sources_[KeySource::kKeyboard].set(directInput);
   // A repeat says only that the key is still held; it is not a new press.
   if (!repeat) pressedSinceRead_.set(directInput);
 }
 
 void KeyLatch::KeyUp(int directInput) {
   if (directInput <= 0 || directInput > 255) return;
-  keyboard_.reset(directInput);
+  sources_[KeySource::kKeyboard].reset(directInput);
 }
 
-void KeyLatch::SetHeld(int source, const Codes& held) {
+void KeyLatch::SetHeld(KeySource source, const Codes& held) {
   Codes& before = sources_[source];
   Codes pressed = held & ~before;
   pressed.reset(0);  // code 0 is no key
@@ -22,10 +22,10 @@ void KeyLatch::SetHeld(int source, const Codes& held) {
   before = held;
 }
 
-void KeyLatch::Forget(int source) { sources_.erase(source); }
+void KeyLatch::Forget(KeySource source) { sources_.erase(source); }
 
 void KeyLatch::Read(unsigned char keys[256]) {
-  Codes down = keyboard_ | pressedSinceRead_;
+  Codes down = pressedSinceRead_;
   for (const auto& [source, held] : sources_) down |= held;
   down.reset(0);
   for (int i = 0; i < 256; ++i) keys[i] = down.test(i) ? 1 : 0;
@@ -33,7 +33,6 @@ void KeyLatch::Read(unsigned char keys[256]) {
 }
 
 void KeyLatch::Reset() {
-  keyboard_.reset();
   sources_.clear();
   pressedSinceRead_.reset();
 }

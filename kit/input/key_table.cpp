@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "kit/input/actions.h"
 #include "kit/kit.h"
 
 namespace kit {
@@ -142,6 +143,15 @@ constexpr auto kBySdl = [] {
   for (const KeyTableEntry& e : kKeymap) table[e.sdlScancode] = e.directInput;
   return table;
 }();
+
+// Each action's key reads as the action's code, so kit.h's names for the game's keys, this keyboard and the
+// action table agree.
+static_assert([] {
+  for (const Action& a : kActions) {
+    if (kBySdl[a.key.scancode] != a.code) return false;
+  }
+  return true;
+}());
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 // without a display, and the window and the page lay out their pictures by the same rule.
 #pragma once
 
-#include "kit/backend.h"
+#include "kit/kit.h"
 
 namespace kit {
 

@@ -1,14 +1,11 @@
 #include "kit/sdl/event_pump.h"
 
+#include "kit/input/actions.h"
 #include "kit/input/key_table.h"
 
 namespace kit {
-namespace {
 
-// The latch's source for the keys the player bound (the pads are the others, by their ids from 0 up).
-constexpr int kBoundKeys = -1;
-
-}  // namespace
+static_assert(OwnerOf(WindowCommand::kPause) == KeyOwner::kEventPump, "the pump handles the pause's keys");
 
 void EventPump::Open() {
   closed_ = false;
@@ -51,7 +48,9 @@ void EventPump::Handle(const SDL_Event& event) {
 void EventPump::HandleKey(const SDL_KeyboardEvent& key) {
   const bool down = key.type == SDL_KEYDOWN;
   const int scancode = key.keysym.scancode;
-  if (down && key.repeat == 0 && scancode == SDL_SCANCODE_P) paused_ = !paused_;
+  if (down && key.repeat == 0 && IsWindowKey(WindowCommand::kPause, key.keysym.scancode, key.keysym.mod)) {
+    paused_ = !paused_;
+  }
   if (const int bound = bindings_.CodeOf(scancode)) {
     if (down) {
       heldBound_[scancode] = bound;
@@ -60,7 +59,7 @@ void EventPump::HandleKey(const SDL_KeyboardEvent& key) {
     }
     KeyLatch::Codes held;
     for (const auto& entry : heldBound_) held.set(static_cast<size_t>(entry.second));
-    keys_.SetHeld(kBoundKeys, held);
+    keys_.SetHeld(KeySource::kBoundKeys, held);
     return;
   }
   if (down) {

@@ -6,7 +6,8 @@
 // Active means shown, focused and not paused. A window minimised, hidden or without the focus is
 // inactive, and so is a page whose tab is behind another or whose browser window has lost the focus (SDL
 // reports both as a window's events). P pauses and P again plays on: the game is held exactly as while
-// inactive. The game starts active; while it is inactive the kit holds it.
+// inactive. The game starts active; while it is inactive the kit holds it. The pause's keys are the
+// pump's in kit/input/actions.h.
 //
 // Keys the player bound to the game's actions (kit/input/key_bindings.h) play their action's key in the
 // Key snapshot, as one more source beside the keyboard and the pads. P still reaches the snapshot as
@@ -47,9 +48,9 @@ class EventPump {
   void MarkClosed() { closed_ = true; }
   // Fills the Key snapshot and starts a new "since the previous read" period.
   void ReadKeys(unsigned char keys[256]) { keys_.Read(keys); }
-  // One more source of the Key snapshot besides the keyboard and the pads (the page's touch controls):
-  // the codes it holds now.
-  void SetHeld(int source, const KeyLatch::Codes& held) { keys_.SetHeld(source, held); }
+  // One more source of the Key snapshot besides the keyboard, the bound keys and the pads (the page's
+  // touch controls): the codes it holds now.
+  void SetHeld(KeySource source, const KeyLatch::Codes& held) { keys_.SetHeld(source, held); }
 
  private:
   void HandleWindow(const SDL_WindowEvent& window);

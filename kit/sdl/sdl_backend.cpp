@@ -1,9 +1,12 @@
 #include "kit/sdl/sdl_backend.h"
 
 #include <algorithm>
+#include <ctime>
 
+#include "kit/input/actions.h"
 #include "kit/kit.h"
 #include "kit/sound/mixer.h"
+#include "kit/warn.h"
 
 namespace kit {
 namespace {
@@ -11,22 +14,24 @@ namespace {
 // How often a waiting play looks at the clock and the events, and an inactive window at its events.
 constexpr int kVoicePollMs = 5;
 constexpr int kInactivePollMs = 50;
-// The game keys that take over a watched game: walking, jump (and start), the Super form, the Beam and
-// back to the title. Escape ends the watching; P, M, F11 and F12 are the window's own.
-constexpr int kGameKeys[] = {kKeyUp, kKeyDown, kKeyLeft, kKeyRight, kKeySpace, kKeyS, kKeyK, kKeyR};
+
+static_assert(OwnerOf(WindowCommand::kMute) == KeyOwner::kSdlBackend, "the backend handles the mute's keys");
+
+// The calendar second at the game's time 0: the one asked for, else this second.
+int64_t StartSecond(int64_t epoch) { return epoch >= 0 ? epoch : static_cast<int64_t>(std::time(nullptr)); }
 
 }  // namespace
 
 // A watched script goes to the clock whole, moved rather than copied: a long one takes much memory.
 SdlBackend::SdlBackend(int64_t epoch, std::optional<Script> watch, LineHook onLine, bool takeOver)
-    : clock_(epoch, std::move(watch).value_or(Script{}), !watch.has_value()),
+    : clock_(StartSecond(epoch), std::move(watch).value_or(Script{}), !watch.has_value()),
       onLine_(std::move(onLine)),
       watching_(watch.has_value()),
       takeOver_(watch.has_value() && takeOver),
       events_([this](const SDL_Event& event) {
         // M switches the sound off and on, on every screen, watching too.
         if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
-            event.key.keysym.scancode == SDL_SCANCODE_M && mixer_) {
+            IsWindowKey(WindowCommand::kMute, event.key.keysym.scancode, event.key.keysym.mod) && mixer_) {
           mixer_->SetMuted(!mixer_->Muted());
         }
         OnEvent(event);
@@ -39,7 +44,7 @@ int SdlBackend::Open(Mixer& mixer) {
   mixer_ = &mixer;
   sound_.Start(mixer);
   closeTaken_ = false;
-  if (!OpenPlatform(mixer)) {
+  if (!BeforeSdl() || !StartSdl() || !OpenPlatform(mixer)) {
     Close();
     return -1;
   }
@@ -55,9 +60,20 @@ void SdlBackend::Close() {
   sound_.Close([this](int milliseconds) { Delay(milliseconds); });
   events_.Close();
   ClosePlatform();
+  if (sdlUp_) {
+    SDL_Quit();
+    AfterSdl();
+  }
+  sdlUp_ = false;
   if (mixer_) mixer_->SetPaused(false);
   mixer_ = nullptr;
   open_ = false;
+}
+
+bool SdlBackend::StartSdl() {
+  sdlUp_ = InitSdl();
+  if (!sdlUp_) WarnOnce("open", "cannot open " + WhatOpens() + ": " + SDL_GetError());
+  return sdlUp_;
 }
 
 void SdlBackend::Emit(const ScriptLine& line) {
@@ -89,10 +105,12 @@ void SdlBackend::HandleEvents() {
   }
 }
 
-// A game key pressed while the player may take over: the next read takes over, and reads what was
-// pressed since.
+// A game key pressed while the player may take over (any action's but quit's, which ends the watching;
+// the window's own keys take over nothing): the next read takes over, and reads what was pressed since.
 void SdlBackend::WatchForTakeOver(const unsigned char keys[256]) {
-  for (int code : kGameKeys) takingOver_ = takingOver_ || keys[code] != 0;
+  for (const Action& action : kActions) {
+    takingOver_ = takingOver_ || (action.code != kKeyEscape && keys[action.code] != 0);
+  }
   if (!takingOver_) return;
   for (int code = 0; code < 256; ++code) firstKeys_[static_cast<size_t>(code)] |= keys[code];
 }
@@ -112,7 +130,7 @@ bool SdlBackend::Held() const { return watching_ ? events_.Paused() : !events_.A
 // sound paused and still honours the close box. Pacing then starts afresh, without catching up the lost
 // frames. A played game's hold is a line of its script; a watched one's is not, as the script's time
 // does not move meanwhile.
-void SdlBackend::HoldWhileInactive() {
+void SdlBackend::HoldWhileInactiveOrPaused() {
   if (events_.Closed() || !Held()) return;
   const uint64_t from = SDL_GetPerformanceCounter();
   const bool wasPaused = mixer_->Paused();
@@ -168,7 +186,7 @@ int64_t SdlBackend::WaitReal(int64_t ticks) {
     counted += now - last;
     passed = static_cast<int64_t>(counted / frequency * kTicksPerSecond +
                                   counted % frequency * kTicksPerSecond / frequency);
-    HoldWhileInactive();
+    HoldWhileInactiveOrPaused();
     last = SDL_GetPerformanceCounter();
   }
   return std::min(passed, ticks);
@@ -189,7 +207,7 @@ int SdlBackend::Pump() {
     PaceFrame();
     sound_.Feed();
     HandleEvents();
-    HoldWhileInactive();
+    HoldWhileInactiveOrPaused();
     AfterPump();
   }
   if (WatchedClose() && events_.Closed()) return -1;
@@ -201,7 +219,7 @@ int SdlBackend::ReadKeys(unsigned char keys[256]) {
   if (!open_ || (WatchedClose() && events_.Closed())) return -1;
   if (!events_.Closed()) {
     HandleEvents();
-    HoldWhileInactive();
+    HoldWhileInactiveOrPaused();
   }
   if (takingOver_) TakeOver();
   if (watching_ && !takeOver_) return events_.Closed() ? -1 : clock_.Read(keys);
@@ -234,7 +252,7 @@ void SdlBackend::Update() {
   if (!Usable()) return;
   sound_.Feed();
   HandleEvents();
-  HoldWhileInactive();
+  HoldWhileInactiveOrPaused();
 }
 
 // A close that comes during the sleep is seen at the pump after the next present, and measured there.

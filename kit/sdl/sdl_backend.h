@@ -8,7 +8,9 @@
 // through the one pump (kit/sdl/event_pump.h), the sound goes out through kit/sdl/sound_output.h, and an
 // inactive or paused window holds the game here; M switches the sound off and on.
 //
-// A platform adds where the frame goes, how frames are paced and how real time is waited for.
+// SDL starts here as the window or the page opens (its video, on which the events, the pads and the sound
+// build), and stops here as it closes, after everything of the platform's. A platform adds what comes
+// before SDL starts, where the frame goes, how frames are paced and how real time is waited for.
 #pragma once
 
 #include <SDL.h>
@@ -17,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "kit/backend.h"
@@ -30,7 +33,8 @@ class SdlBackend : public Backend {
  public:
   using LineHook = std::function<void(const ScriptLine&)>;
 
-  // `epoch`: the calendar second at the game's time 0. `watch`: a script to watch instead of a player.
+  // `epoch`: the calendar second at the game's time 0; negative: the second the backend is made. `watch`:
+  // a script to watch instead of a player.
   // `onLine`: each line of the game as soon as it happens (not while watching, unless `takeOver`).
   // `takeOver`: the player may take over the watched game, and its lines go to onLine as they play.
   SdlBackend(int64_t epoch, std::optional<Script> watch, LineHook onLine, bool takeOver);
@@ -46,11 +50,21 @@ class SdlBackend : public Backend {
   void WaitForVoice(Mixer& mixer, int64_t voice) final;
 
  protected:
-  // SDL up, the window or the canvas open, the pacing started, and the sound where it may start now.
+  // What must come before SDL starts: its hints, and what may refuse the game before it does. False
+  // after one line on stderr; Close follows.
+  virtual bool BeforeSdl() { return true; }
+  // What the platform opens on SDL, for the line on stderr should SDL not start: "the canvas".
+  virtual std::string WhatOpens() const = 0;
+  // With SDL up: the window or the canvas open, the pacing started, and the sound where it may start now.
   // False after one line on stderr; Close follows.
   virtual bool OpenPlatform(Mixer& mixer) = 0;
-  // Everything OpenPlatform opened, SDL last, after the sound has faded out; more than once is harmless.
+  // Everything OpenPlatform opened, after the sound has faded out and before SDL stops; more than once is
+  // harmless.
   virtual void ClosePlatform() = 0;
+  // SDL's own start, for a platform that must hold something back while SDL takes it (the desktop's
+  // closing signals), and what the platform takes back once SDL has stopped.
+  virtual bool InitSdl() { return SDL_Init(SDL_INIT_VIDEO) == 0; }
+  virtual void AfterSdl() {}
   // Puts the frame on the screen. False when it cannot.
   virtual bool Show(SDL_Surface* frame) = 0;
   // Returns when the next frame is due; called as each message pump begins.
@@ -79,7 +93,8 @@ class SdlBackend : public Backend {
   void WatchForTakeOver(const unsigned char keys[256]);
   void TakeOver();
   bool Held() const;
-  void HoldWhileInactive();
+  bool StartSdl();
+  void HoldWhileInactiveOrPaused();
   void HoldWatchedSpell(int64_t ticks);
   int64_t WaitReal(int64_t ticks);
   void Emit(const ScriptLine& line);
@@ -96,6 +111,7 @@ class SdlBackend : public Backend {
   bool takingOver_ = false;                     // a game key was pressed: the next read is the player's
   std::array<unsigned char, 256> firstKeys_{};  // ... and the keys seen then
   bool open_ = false;
+  bool sdlUp_ = false;
   bool closeTaken_ = false;  // the close is a line of the clock's
   EventPump events_;
   SoundOutput sound_;

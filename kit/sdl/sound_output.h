@@ -26,7 +26,6 @@ class SoundOutput {
   // Opens the device and starts it pulling the mixer. Without one, after one line on stderr, the game
   // plays silently. `running` tells whether it really runs (none: it does once open).
   bool OpenDevice(int bufferFrames, RunningCheck running = {});
-  bool HasDevice() const { return device_ != 0; }
   // A thread of the caller's decodes ahead for the device: Feed leaves that to it.
   void DecodesOnItsOwnThread(bool decodes) { decoderThread_ = decodes; }
 

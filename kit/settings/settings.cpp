@@ -76,7 +76,7 @@ bool WriteWhole(const std::string& target, const std::string& text, mode_t mode,
   int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     temporary = target + ".XXXXXX";
-    fd = mkstemp(temporary.data());
+    fd = mkostemp(temporary.data(), O_CLOEXEC);
   }
   if (fd < 0) {
     error = "cannot write in " + folder + ": " + std::strerror(errno);
@@ -128,6 +128,13 @@ void LoadSettings(const std::string& path, PlayerSettings& settings, std::vector
     return;
   }
   ReadSettingsText(text, settings, problems);
+}
+
+SettingsAsRead ReadSettings(const std::string& path) {
+  SettingsAsRead read;
+  read.path = path;
+  if (!path.empty()) LoadSettings(path, read.settings, read.problems);
+  return read;
 }
 
 bool SaveSettings(const std::string& path, const PlayerSettings& settings, std::string& error) {

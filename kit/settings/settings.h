@@ -47,6 +47,16 @@ std::string SettingsPath();
 // value out of range, a [keys] entry that binds nothing); it stays empty when all was well.
 void LoadSettings(const std::string& path, PlayerSettings& settings, std::vector<std::string>& problems);
 
+// The settings file as read once at start-up, for the labels and for the window that keeps it: where it
+// is (empty: nowhere), what it holds, and what of it could not be read (as LoadSettings says).
+struct SettingsAsRead {
+  std::string path;
+  PlayerSettings settings;
+  std::vector<std::string> problems;
+};
+// Reads the file at `path`; empty: nothing is read, the defaults stand.
+SettingsAsRead ReadSettings(const std::string& path);
+
 // Writes the window's lines of `settings` (its size and fullscreen state) to `path`, keeping every other
 // line of the file as it is, and making the folder when missing. A link at `path` is followed: the file it
 // leads to is written, in its own folder, and keeps its permissions. A file the user made read-only is

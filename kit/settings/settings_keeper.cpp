@@ -1,21 +1,15 @@
 #include "kit/settings/settings_keeper.h"
 
-#include <vector>
+#include <string>
 
 #include "kit/warn.h"
 
 namespace kit {
 
-void SettingsKeeper::Load(const std::string& path) {
-  path_ = path;
-  settings_ = PlayerSettings{};
-  if (path_.empty()) return;
-  std::vector<std::string> problems;
-  LoadSettings(path_, settings_, problems);
-  // One line for each line of the file that cannot be read.
-  for (size_t i = 0; i < problems.size(); ++i) {
+void SettingsKeeper::SayProblems() const {
+  for (size_t i = 0; i < problems_.size(); ++i) {
     WarnOnce("settings" + std::to_string(i),
-             "settings " + path_ + ": " + problems[i] + "; the defaults stand for what could not be read");
+             "settings " + path_ + ": " + problems_[i] + "; the defaults stand for what could not be read");
   }
 }
 

@@ -1,9 +1,11 @@
-// The window's settings as the player leaves them: read when the window opens, written whenever its size
-// or its fullscreen state changes (kit/settings/settings.h has the file). What this run's command line
+// The window's settings as the player leaves them: read once at start-up, written whenever the window's
+// size or its fullscreen state changes (kit/settings/settings.h has the file). What this run's command line
 // asks for is not among them.
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kit/settings/settings.h"
 
@@ -11,9 +13,15 @@ namespace kit {
 
 class SettingsKeeper {
  public:
-  // Reads the file at `path`; empty: nothing is kept. Missing: the defaults, silently. Anything wrong in
-  // it: one line, and the defaults for what could not be read; the next change writes a good file.
-  void Load(const std::string& path);
+  // Keeps the file as it was read; without a path, nothing is kept. A missing file: the defaults. Anything
+  // wrong in it: the defaults for what could not be read; the next change writes a good file.
+  explicit SettingsKeeper(SettingsAsRead read = {})
+      : path_(std::move(read.path)),
+        settings_(std::move(read.settings)),
+        problems_(std::move(read.problems)) {}
+
+  // Says, as the window opens, what of the file could not be read: one line for each of its lines.
+  void SayProblems() const;
   const PlayerSettings& Settings() const { return settings_; }
 
   void KeepSize(int width, int height);
@@ -24,6 +32,7 @@ class SettingsKeeper {
 
   std::string path_;
   PlayerSettings settings_;
+  std::vector<std::string> problems_;
 };
 
 }  // namespace kit

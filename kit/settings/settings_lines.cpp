@@ -3,7 +3,9 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <string>
 
+#include "kit/kit.h"
 #include "kit/warn.h"
 
 namespace kit {
@@ -58,8 +60,11 @@ std::string TakeLine(std::string_view key, std::string_view value, PlayerSetting
                      bool& sawHeight) {
   if (key == "width" || key == "height") {
     const bool width = key == "width";
-    if (!ReadNumber(value, width ? 640 : 480, kLargestSide, width ? read.width : read.height)) {
-      return std::string(key) + " must be a whole number from " + (width ? "640" : "480") + " to 16384";
+    // The window is never smaller than the frame.
+    const int smallest = width ? kFrameWidth : kFrameHeight;
+    if (!ReadNumber(value, smallest, kLargestSide, width ? read.width : read.height)) {
+      return std::string(key) + " must be a whole number from " + std::to_string(smallest) + " to " +
+             std::to_string(kLargestSide);
     }
     (width ? sawWidth : sawHeight) = true;
     return "";

@@ -7,6 +7,9 @@
 // an hour and hold a second, and every waiting play of it would wait the hour. So a load also counts what
 // the file's packets can hold, from their block sizes, without decoding any; a clip lasts no longer than
 // that. A true file's packets always hold at least what it states, so its length stays exactly its own.
+// A clip held whole (one of up to 10 s, decoded at load, or a sound the game waits for, of up to 60 s,
+// decoded before the wait) lasts exactly what its decoding yields: no claim of a file can make a wait
+// outlast its sound.
 #include "kit/sound/sound_decode.h"
 
 #include <SDL.h>
@@ -218,6 +221,7 @@ class OggDecoder {
       return "the sound is longer than 60 minutes";
     // The clip lasts exactly as long as the file says, at the mixer's rate.
     rate_ = info->rate;
+    channels_ = info->channels;
     frames_ = static_cast<int64_t>(total) * kMixRate / rate_;
     if (info->rate != kMixRate || info->channels != kMixChannels) {
       stream_ = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(info->channels),
@@ -229,6 +233,9 @@ class OggDecoder {
 
   int64_t Frames() const { return frames_; }
   bool Damaged() const { return damaged_; }
+  // How many frames the file has decoded to so far, counted at its own rate and told at the mixer's: the
+  // converter's own delay does not shorten a clip.
+  int64_t DecodedFrames() const { return decoded_ * kMixRate / rate_; }
 
   // Cuts the clip's length down to what its packets can hold, stream by stream. Returns the length the
   // file stated when it claimed more than that, else -1.
@@ -287,6 +294,7 @@ class OggDecoder {
     }
     const auto* samples = reinterpret_cast<const int16_t*>(buffer);
     const size_t count = static_cast<size_t>(n) / sizeof(int16_t);
+    decoded_ += static_cast<int64_t>(count) / channels_;
     if (!stream_) {
       pending_.insert(pending_.end(), samples, samples + count);
     } else {
@@ -318,7 +326,9 @@ class OggDecoder {
   bool open_ = false;
   SDL_AudioStream* stream_ = nullptr;
   long rate_ = kMixRate;
+  int channels_ = kMixChannels;
   int64_t frames_ = 0;
+  int64_t decoded_ = 0;  // frames at the file's rate
   int64_t emitted_ = 0;
   std::vector<int16_t> pending_;  // decoded, not yet read
   size_t taken_ = 0;
@@ -362,6 +372,7 @@ class OggClip final : public ClipSource {
   std::unique_ptr<FrameReader> NewReader() const override {
     return std::make_unique<OggReader>(bytes_, HeadFrames());
   }
+  const std::shared_ptr<const OggBytes>& Bytes() const { return bytes_; }
 
  private:
   std::shared_ptr<const OggBytes> bytes_;
@@ -374,8 +385,9 @@ std::string Seconds(int64_t frames) {
   return text;
 }
 
+// Loads a clip from its bytes; one of up to `wholeUpTo` frames is decoded whole.
 std::shared_ptr<ClipSource> LoadClip(std::shared_ptr<const OggBytes> bytes, std::string* why,
-                                     std::string* note) {
+                                     std::string* note, int64_t wholeUpTo = kWholeClipFrames) {
   OggDecoder decoder(bytes);
   std::string problem = decoder.Open();
   if (problem.empty()) {
@@ -385,17 +397,27 @@ std::shared_ptr<ClipSource> LoadClip(std::shared_ptr<const OggBytes> bytes, std:
               " of sound, and lasts that long";
     }
     const int64_t frames = decoder.Frames();
-    const int64_t headFrames = frames <= kWholeClipFrames ? frames : kStreamHeadFrames;
+    const bool whole = frames <= wholeUpTo;
+    const int64_t headFrames = whole ? frames : kStreamHeadFrames;
     std::vector<int16_t> head(static_cast<size_t>(headFrames) * kMixChannels);
     int64_t got = decoder.Read(head.data(), static_cast<int>(std::min(headFrames, kCheckedAtLoad)));
     if (!decoder.Damaged()) {
-      // A stream that ends early leaves the rest of the head silent.
       while (got < headFrames) {
         const int n = decoder.Read(head.data() + got * kMixChannels, static_cast<int>(headFrames - got));
         if (n == 0) break;
         got += n;
       }
-      if (headFrames == frames) return std::make_shared<ClipSource>(std::move(head), frames);
+      // A clip held whole lasts what its decoding yields: the game may wait for it, and a wait must not
+      // outlast the sound. A long clip's stream that ends early leaves the rest of its head silent.
+      if (whole) {
+        const int64_t yielded = std::min(frames, decoder.DecodedFrames());
+        if (yielded < frames && note) {
+          *note = "it claims to last " + Seconds(stated >= 0 ? stated : frames) + " but holds " +
+                  Seconds(yielded) + " of sound, and lasts that long";
+        }
+        head.resize(static_cast<size_t>(yielded) * kMixChannels);
+        return std::make_shared<ClipSource>(std::move(head));
+      }
       return std::make_shared<OggClip>(std::move(head), frames, std::move(bytes));
     }
     problem = "the sound data is damaged";
@@ -405,6 +427,22 @@ std::shared_ptr<ClipSource> LoadClip(std::shared_ptr<const OggBytes> bytes, std:
 }
 
 }  // namespace
+
+std::shared_ptr<ClipSource> WaitableClip(std::shared_ptr<ClipSource> clip, std::string* why,
+                                         std::string* note) {
+  if (!clip) return nullptr;
+  const bool whole = clip->HeadFrames() == clip->Frames();
+  if (whole && clip->Frames() <= kMostWaitedFrames) return clip;
+  const auto* ogg = dynamic_cast<const OggClip*>(clip.get());
+  if (!ogg || clip->Frames() > kMostWaitedFrames) {
+    if (why) {
+      *why = "it lasts " + Seconds(clip->Frames()) + ", and a sound the game waits for lasts " +
+             Seconds(kMostWaitedFrames) + " at most";
+    }
+    return nullptr;
+  }
+  return LoadClip(ogg->Bytes(), why, note, kMostWaitedFrames);
+}
 
 std::shared_ptr<ClipSource> LoadOggClipFromMemory(const uint8_t* data, size_t size, std::string* why,
                                                   std::string* note) {

@@ -1,17 +1,25 @@
 #include "kit/web/touch_controls.h"
 
-#include <array>
+#include <cstddef>
 
-#include "kit/kit.h"
+#include "kit/input/actions.h"
 
 namespace kit {
 
+// The page reports the controls as the bits of an int.
+static_assert([] {
+  int controls = 0;
+  for (const Action& action : kActions) controls += action.touch != Touch::kNone;
+  return controls < 31;
+}());
+
 KeyLatch::Codes TouchCodes(int bits) {
-  static constexpr std::array<int, 8> kKeys = {kKeyUp,    kKeyDown, kKeyLeft, kKeyRight,
-                                               kKeySpace, kKeyS,    kKeyK,    kKeyR};
   KeyLatch::Codes held;
-  for (size_t bit = 0; bit < kKeys.size(); ++bit) {
-    if (bits & (1 << bit)) held.set(static_cast<size_t>(kKeys[bit]));
+  int bit = 0;
+  for (const Action& action : kActions) {
+    if (action.touch == Touch::kNone) continue;
+    if (bits & (1 << bit)) held.set(static_cast<size_t>(action.code));
+    ++bit;
   }
   return held;
 }

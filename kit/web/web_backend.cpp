@@ -12,9 +12,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <ctime>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -119,27 +117,23 @@ EM_JS(int, TakeArrivedFile, (char* buffer, int size), {
 
 // clang-format on
 
-// A path as the game names it ("音楽/bgm.ogg"), whether written from the page's root or not.
-std::string_view FromRoot(std::string_view path) {
-  while (path.starts_with("./") || path.starts_with("/")) path.remove_prefix(path[0] == '.' ? 2 : 1);
-  return path;
-}
-
 class WebBackend final : public SdlBackend {
  public:
   explicit WebBackend(PageOptions options)
-      : SdlBackend(options.epoch >= 0 ? options.epoch : static_cast<int64_t>(std::time(nullptr)),
-                   std::move(options.watch), std::move(options.onLine), false),
+      : SdlBackend(options.epoch, std::move(options.watch), std::move(options.onLine), false),
         soundsComing_(std::move(options.soundsComing)) {}
   ~WebBackend() override { Close(); }
 
   PixelOrder FrameOrder() const override { return PixelOrder::kRgbaBytes; }
+  // The page names the files it brings later as the game names them ("音楽/bgm.ogg"), as the headless
+  // stage is told them: a path is coming when it is written the same.
   bool SoundFileComing(const char* path) const override {
-    return std::any_of(soundsComing_.begin(), soundsComing_.end(),
-                       [path](const std::string& coming) { return FromRoot(coming) == FromRoot(path); });
+    return std::find(soundsComing_.begin(), soundsComing_.end(), path) != soundsComing_.end();
   }
 
  private:
+  bool BeforeSdl() override;
+  std::string WhatOpens() const override { return "the canvas"; }
   bool OpenPlatform(Mixer& mixer) override;
   void ClosePlatform() override;
   bool Show(SDL_Surface* frame) override;
@@ -154,7 +148,6 @@ class WebBackend final : public SdlBackend {
   void OpenSound();
 
   std::vector<std::string> soundsComing_;
-  bool sdlUp_ = false;
   SDL_Window* window_ = nullptr;
   AnimationFramePacer pacer_;
   bool soundTried_ = false;
@@ -163,17 +156,19 @@ class WebBackend final : public SdlBackend {
   double waitedMs_ = 0;   // how much of that it spent waiting (pauses, waiting plays, an inactive page)
 };
 
-bool WebBackend::OpenPlatform(Mixer&) {
-  // SDL hands the browser its turn in its own waits unless told not to: the waits here do that, once per
-  // frame.
+// SDL hands the browser its turn in its own waits unless told not to: the waits here do that, once per
+// frame.
+bool WebBackend::BeforeSdl() {
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+  return true;
+}
+
+bool WebBackend::OpenPlatform(Mixer&) {
   // The window is SDL's canvas (the page's key, focus and visibility events).
-  sdlUp_ = SDL_Init(SDL_INIT_VIDEO) == 0;
-  window_ = sdlUp_ ? SDL_CreateWindow("Yokero", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kFrameWidth,
-                                      kFrameHeight, 0)
-                   : nullptr;
+  window_ = SDL_CreateWindow("Yokero", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kFrameWidth,
+                             kFrameHeight, 0);
   if (!window_) {
-    WarnOnce("open", std::string("cannot open the canvas: ") + SDL_GetError());
+    WarnOnce("open", "cannot open " + WhatOpens() + ": " + SDL_GetError());
     return false;
   }
   // Space and the letters are game keys here, not typing: the page must not scroll or type with them.
@@ -192,8 +187,6 @@ void WebBackend::ClosePlatform() {
     SDL_DestroyWindow(window_);
   }
   window_ = nullptr;
-  if (sdlUp_) SDL_Quit();
-  sdlUp_ = false;
 }
 
 // The browser lets a page start its sound only after the player has pressed a key, tapped or clicked
@@ -214,7 +207,7 @@ void WebBackend::OnEvent(const SDL_Event& event) {
 // more source of the Key snapshot, and the files that have come (the music).
 void WebBackend::AfterPump() {
   if (!soundTried_ && PlayerHasActed() != 0) OpenSound();
-  Events().SetHeld(kTouchSource, TouchCodes(ReadTouchButtons()));
+  Events().SetHeld(KeySource::kTouchControls, TouchCodes(ReadTouchButtons()));
   char path[kPathBytes];
   int length = 0;
   while ((length = TakeArrivedFile(path, kPathBytes)) >= 0) {

@@ -99,13 +99,26 @@ std::string GameLockPath(std::string& error) {
   return folder + "/" + kLockName;
 }
 
-bool HoldGameLock(std::string& error) {
+namespace {
+
+SingleInstance& GameLock() {
   static SingleInstance held;
-  static bool holding = false;
-  if (holding) return true;
+  return held;
+}
+bool gHolding = false;
+
+}  // namespace
+
+bool HoldGameLock(std::string& error) {
+  if (gHolding) return true;
   const std::string path = GameLockPath(error);
-  holding = !path.empty() && held.Acquire(path, error);
-  return holding;
+  gHolding = !path.empty() && GameLock().Acquire(path, error);
+  return gHolding;
+}
+
+void ReleaseGameLock() {
+  GameLock().Release();
+  gHolding = false;
 }
 
 }  // namespace kit

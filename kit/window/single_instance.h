@@ -5,7 +5,8 @@
 // $XDG_STATE_HOME/yokero (~/.local/state/yokero), made 0700 when missing. No other user can create,
 // replace or hold that file, so no one else can keep the game from starting; the kernel lets go of the
 // lock when its holder ends in any way (even killed), so it is never left stale. The process takes it
-// once, before it opens any file it writes, and keeps it to its end; the window then finds it held.
+// once, before it opens any file it writes, and keeps it to its end (or until it shows a message box); the
+// window then finds it held.
 // Tests give each copy that may run beside another its own runtime folder.
 #pragma once
 
@@ -36,5 +37,8 @@ std::string GameLockPath(std::string& error);
 // Takes the game's lock for the rest of the process; true at once when this process holds it already.
 // False, with one phrase in `error`, when another copy runs or no lock can be had.
 bool HoldGameLock(std::string& error);
+// Lets the game's lock go, before anything that may outlive the game (a message box shown by a process of
+// its own): a game that will not play any more keeps no other copy from starting.
+void ReleaseGameLock();
 
 }  // namespace kit

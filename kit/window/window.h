@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/clock/script_line.h"
+#include "kit/settings/settings.h"
 
 namespace kit {
 
@@ -23,7 +24,9 @@ enum class PacingOrder {
 struct WindowOptions {
   std::optional<bool> fullscreen;  // for this run only; otherwise as the settings say (windowed at first)
   int scale = 0;                   // 1 to 8 for this run only; 0: the settings' size, or the fitting one
-  std::string settingsFile;        // where the window's size and fullscreen state are kept; empty: nowhere
+  // The settings file as read at start-up: the player's choices, and where the window's size and
+  // fullscreen state are kept (an empty path: nowhere).
+  SettingsAsRead settings;
   PacingOrder pacing = PacingOrder::kWaitInPump;
   // The calendar second at the game's time 0, which the dice count from; -1: the second the window opens.
   int64_t epoch = -1;

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/input/actions.h"
 #include "kit/sdl/sdl_backend.h"
 #include "kit/settings/settings_keeper.h"
 #include "kit/sound/mixer.h"
@@ -35,6 +36,11 @@ namespace {
 // Audio device buffer: small enough for a prompt start, large enough that the device paces true.
 constexpr int kAudioFrames = 1024;
 
+static_assert(OwnerOf(WindowCommand::kFullscreen) == KeyOwner::kDesktopWindow &&
+                  OwnerOf(WindowCommand::kPicture) == KeyOwner::kDesktopWindow &&
+                  OwnerOf(WindowCommand::kClose) == KeyOwner::kDesktopWindow,
+              "the window handles the keys of fullscreen, the picture and the close");
+
 // A window needs a display. Without one SDL would fall back to an invisible off-screen window, so the
 // game checks first, and names the cause in one line.
 bool DisplayPresent() {
@@ -50,35 +56,28 @@ bool DisplayPresent() {
   return true;
 }
 
-bool VideoUp() {
-  // The X window class names the program for the desktop (its launcher matches StartupWMClass=yokero);
-  // SDL takes it from this variable and otherwise from the binary's name. A value set by the user wins.
-  SDL_setenv("SDL_VIDEO_X11_WMCLASS", "yokero", 0);
-  if (!DisplayPresent()) return false;
-  if (!StartWithClosingSignals([] { return SDL_Init(SDL_INIT_VIDEO) == 0; })) {
-    const char* x11 = std::getenv("DISPLAY");
-    WarnOnce("open", std::string("cannot open the window on display ") + (x11 ? x11 : "(none)") + ": " +
-                         SDL_GetError());
-    return false;
-  }
-  return true;
-}
-
 class WindowBackend final : public SdlBackend {
  public:
   explicit WindowBackend(WindowOptions options)
-      : SdlBackend(options.epoch >= 0 ? options.epoch : static_cast<int64_t>(std::time(nullptr)),
-                   std::move(options.watch), std::move(options.onLine), options.takeOver),
+      : SdlBackend(options.epoch, std::move(options.watch), std::move(options.onLine), options.takeOver),
         mute_(options.mute),
         fullscreen_(options.fullscreen),
         scale_(options.scale),
         pacing_(options.pacing),
-        settingsFile_(std::move(options.settingsFile)),
         onDisplayLost_(std::move(options.onDisplayLost)),
+        settings_(std::move(options.settings)),
         pacer_(SystemPacerClock()) {}
   ~WindowBackend() override { Close(); }
 
  private:
+  bool BeforeSdl() override;
+  // SDL takes SIGTERM and SIGINT as it starts; they note a close from the program's first instruction
+  // on, and again once SDL has given them back, while the files are written.
+  bool InitSdl() override {
+    return StartWithClosingSignals([] { return SDL_Init(SDL_INIT_VIDEO) == 0; });
+  }
+  void AfterSdl() override { TakeClosingSignals(); }
+  std::string WhatOpens() const override;
   bool OpenPlatform(Mixer& mixer) override;
   void ClosePlatform() override;
   bool Show(SDL_Surface* frame) override;
@@ -97,10 +96,8 @@ class WindowBackend final : public SdlBackend {
   std::optional<bool> fullscreen_;  // what the command line asks for this run; otherwise the settings say
   int scale_;
   PacingOrder pacing_;
-  std::string settingsFile_;
   std::function<void()> onDisplayLost_;
   SettingsKeeper settings_;
-  bool sdlUp_ = false;
   WindowScreen screen_;
   Pacer pacer_;
   DecoderThread decoder_;  // decodes long clips ahead, so that the device's thread only mixes
@@ -108,23 +105,35 @@ class WindowBackend final : public SdlBackend {
   // yokero-sim numbers the frames it writes).
   std::vector<uint32_t> shown_;
   int64_t shownCount_ = 0;
+  FrameSaver saver_;  // writes F12's frames off the game's thread
 };
 
-bool WindowBackend::OpenPlatform(Mixer& mixer) {
+// One copy at a time, then a display to open the window on.
+bool WindowBackend::BeforeSdl() {
   std::string why;
   if (!HoldGameLock(why)) {
     WarnOnce("open", "cannot start: " + why);
     return false;
   }
-  sdlUp_ = VideoUp();
-  if (!sdlUp_) return false;
+  // The X window class names the program for the desktop (its launcher matches StartupWMClass=yokero);
+  // SDL takes it from this variable and otherwise from the binary's name. A value set by the user wins.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", "yokero", 0);
+  return DisplayPresent();
+}
+
+std::string WindowBackend::WhatOpens() const {
+  const char* x11 = std::getenv("DISPLAY");
+  return std::string("the window on display ") + (x11 ? x11 : "(none)");
+}
+
+bool WindowBackend::OpenPlatform(Mixer& mixer) {
   EndAtOnceWhenTheDisplayGoes(onDisplayLost_);
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
     WarnOnce("open", "cannot open the window: no display could be reached");
     return false;
   }
-  settings_.Load(settingsFile_);
+  settings_.SayProblems();
   const PlayerSettings& kept = settings_.Settings();
   if (!screen_.Open(scale_, kept, fullscreen_.value_or(kept.fullscreen))) return false;
   mixer.SetVolume(kept.volume);
@@ -142,11 +151,8 @@ void WindowBackend::ClosePlatform() {
   // A size the player set just before leaving is still theirs.
   if (screen_.TakeResize(true)) settings_.KeepSize(screen_.WindowedWidth(), screen_.WindowedHeight());
   decoder_.Stop();
+  saver_.Stop();
   screen_.Close();
-  if (sdlUp_) SDL_Quit();
-  // SDL has given SIGTERM and SIGINT back: they note a close again while the files are written.
-  if (sdlUp_) TakeClosingSignals();
-  sdlUp_ = false;
 }
 
 // With the timer pacing, the frame is shown as soon as it is drawn and the wait for the next deadline
@@ -183,37 +189,25 @@ void WindowBackend::OnEvent(const SDL_Event& event) {
 }
 
 void WindowBackend::OnKeyDown(const SDL_KeyboardEvent& key) {
-  const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+  const SDL_Scancode scancode = key.keysym.scancode;
   // Alt+F4 closes the window like the close box; a window manager would do it, but there may be none.
-  if (key.keysym.scancode == SDL_SCANCODE_F4 && alt) Events().MarkClosed();
+  if (IsWindowKey(WindowCommand::kClose, scancode, key.keysym.mod)) Events().MarkClosed();
   // F11 and Alt+Enter switch between the window and the whole screen. The stage goes on as it was: the
-  // pacer starts its count afresh rather than catch up the time the switch took. The keys still reach
-  // the snapshot, where no screen reads them.
-  const bool enter =
-      key.keysym.scancode == SDL_SCANCODE_RETURN || key.keysym.scancode == SDL_SCANCODE_KP_ENTER;
-  if (key.repeat == 0 && (key.keysym.scancode == SDL_SCANCODE_F11 || (enter && alt))) {
+  // pacer starts its count afresh rather than catch up the time the switch took.
+  if (key.repeat == 0 && IsWindowKey(WindowCommand::kFullscreen, scancode, key.keysym.mod)) {
     screen_.ToggleFullscreen();
     settings_.KeepFullscreen(screen_.Fullscreen());
     RestartPacing();
   }
-  if (key.repeat == 0 && key.keysym.scancode == SDL_SCANCODE_F12) SaveFrame();
+  if (key.repeat == 0 && IsWindowKey(WindowCommand::kPicture, scancode, key.keysym.mod)) SaveFrame();
 }
 
 // F12: the frame on the screen, as the game drew it (no pause shown over it, whatever the window's
-// size), into the user's pictures folder, with one line naming the file.
+// size), into the user's pictures folder, with one line naming the file. The saver writes it on its own
+// thread: the game goes on at once.
 void WindowBackend::SaveFrame() {
   if (shownCount_ == 0) return;
-  std::string error;
-  const std::string path =
-      SaveScreenshot(PicturesFolder([](const char* name) { return std::getenv(name); }), shown_.data(),
-                     kFrameWidth, kFrameHeight, static_cast<int64_t>(std::time(nullptr)), error);
-  if (path.empty()) {
-    std::fprintf(stderr, "yokero: cannot save the frame: %s\n", error.c_str());
-    std::fflush(stderr);
-    return;
-  }
-  std::printf("yokero: frame %lld saved as %s\n", static_cast<long long>(shownCount_ - 1), path.c_str());
-  std::fflush(stdout);
+  saver_.Take({shownCount_ - 1, static_cast<int64_t>(std::time(nullptr)), kFrameWidth, kFrameHeight, shown_});
 }
 
 void WindowBackend::AfterPump() {

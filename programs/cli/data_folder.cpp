@@ -9,15 +9,40 @@
 #include <filesystem>
 #include <vector>
 
+#include "game/state/asset_table.h"
+
 namespace cli {
 namespace {
+
+// Two of the game's own files, the title's figure and the defeat sound: a data folder holds one of them at
+// least. A desktop in Japanese names the user's pictures and music folders 画像/ and 音楽/ too, so those
+// names alone do not make a home the data folder; and a game folder that has lost one file is still the
+// game's, and plays without it.
+constexpr const char* kGameFiles[] = {kPictureRows[PictureSlotOf("chara1.png")].path, SoundPathOf("se.ogg")};
 
 bool IsFolder(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool HoldsData(const std::string& folder) { return IsFolder(folder + "/画像") || IsFolder(folder + "/音楽"); }
+bool IsFile(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool HoldsData(const std::string& folder) {
+  for (const char* file : kGameFiles) {
+    if (IsFile(folder + "/" + file)) return true;
+  }
+  return false;
+}
+
+// "画像/chara1.png or 音楽/se.ogg", for the line that says a folder lacks them.
+std::string GameFiles() {
+  std::string names;
+  for (const char* file : kGameFiles) names += (names.empty() ? "" : " or ") + std::string(file);
+  return names;
+}
 
 // The installation's data folder, found from where the program itself lies.
 std::string InstalledData() {
@@ -42,7 +67,9 @@ bool EnterDataFolder(const std::string& assets, std::string& error) {
       return false;
     }
     if (!HoldsData(".")) {
-      error = "the assets folder " + assets + " holds neither 画像/ nor 音楽/";
+      error = "the assets folder " + assets +
+              (IsFolder("画像") || IsFolder("音楽") ? " does not hold the game's own " + GameFiles()
+                                                    : " holds neither 画像/ nor 音楽/");
       return false;
     }
     return true;

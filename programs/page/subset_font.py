@@ -16,7 +16,7 @@ from fontTools import subset
 from fontTools.ttLib import TTFont
 
 # Folders that hold no line the game draws.
-SKIPPED = {"tests", "tools", "bench", "fuzz", "docs", "packaging", "assets", "web", "scripts",
+SKIPPED = {"tests", "tools", "bench", "fuzz", "docs", "packaging", "assets", "web",
            "node_modules", ".git"}
 
 

@@ -81,8 +81,8 @@ class FrameFiles {
     std::optional<replay::OutputFile> file = outputs_.OpenMore("the frame", folder_ + name, error);
     if (file) {
       std::vector<uint8_t> png;
-      if (file->Start() && kit::EncodePng(pixels, 640, 480, png) && file->Write(png.data(), png.size()) &&
-          file->Close()) {
+      if (file->Start() && kit::EncodePng(pixels, kFrameWidth, kFrameHeight, png) &&
+          file->Write(png.data(), png.size()) && file->Close()) {
         return;
       }
       error = Outputs::CannotWrite("the frame", *file);

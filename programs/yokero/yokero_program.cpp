@@ -37,16 +37,19 @@ constexpr int kCannotStart = 255;
 // What KitRun gives when the window cannot open (exit status 255).
 constexpr int kWindowCannotOpen = -1;
 
-// Started from the desktop's menu (--message-box), a game that cannot start says why in a box as well.
+// Started from the desktop's menu (--message-box), a game that cannot start says why in a box as well:
+// its lines are kept here and shown once the run has closed every file it opened (see RunYokero).
 bool gMessageBox = false;
+std::string gBoxLines;
+
+void KeepForTheBox(const std::string& line) {
+  if (!gMessageBox) return;
+  gBoxLines += (gBoxLines.empty() ? "" : "\n") + line;
+}
 
 int Fail(const std::string& message, int code = kBadCommandLine) {
   std::cerr << "yokero: " << kit::Printable(message) << "\n";
-  if (gMessageBox) {
-    // The box waits for the player; a closing signal still ends the program, whose files are done.
-    kit::EndOnClosingSignals();
-    kit::ShowMessageBox(kit::Printable(message));
-  }
+  KeepForTheBox(kit::Printable(message));
   return code;
 }
 
@@ -56,11 +59,12 @@ class WindowRun {
   explicit WindowRun(YokeroCommand command) : command_(std::move(command)) {
     window_.fullscreen = command_.fullscreen;
     window_.scale = command_.scale;
-    window_.settingsFile = kit::SettingsPath();
+    // The settings are read once, here: the labels take the player's choices, the window its size.
+    window_.settings = kit::ReadSettings(kit::SettingsPath());
     window_.mute = command_.mute;
     // The dice count from the second the game started, on the game's own clock.
     window_.epoch = static_cast<int64_t>(std::time(nullptr));
-    labels_ = ChooseLabels(command_, window_.settingsFile);
+    labels_ = ChooseLabels(command_, window_.settings.settings);
   }
 
   // Everything before the window opens. 0 when the game may start, else the exit code, its line written.
@@ -92,12 +96,8 @@ class WindowRun {
     kit::UseLabelStyle(labels_);
     if (trace_) trace_->Attach();
     const int code = KitRun(&RunGame);
-    const int end = Finish(code);
-    if (code == kWindowCannotOpen && gMessageBox && !kit::WarningFor("open").empty()) {
-      kit::EndOnClosingSignals();
-      kit::ShowMessageBox(kit::WarningFor("open"));
-    }
-    return end;
+    if (code == kWindowCannotOpen && !kit::WarningFor("open").empty()) KeepForTheBox(kit::WarningFor("open"));
+    return Finish(code);
   }
 
  private:
@@ -177,9 +177,20 @@ int RunYokero(int argc, const char* const* argv) {
   std::signal(SIGPIPE, SIG_IGN);
   EndWhenMemoryRunsOut("yokero: out of memory\n", kCannotStart);
   gMessageBox = command.messageBox;
-  WindowRun run(std::move(command));
-  const int refused = run.Prepare();
-  return refused != 0 ? refused : run.Play();
+  int code = 0;
+  {
+    WindowRun run(std::move(command));
+    code = run.Prepare();
+    if (code == 0) code = run.Play();
+  }
+  // The box is shown by a process of its own that shares the game's open files and may outlive it: the
+  // run's files are closed by now, and the box lets the one-copy lock go before it shows.
+  if (!gBoxLines.empty()) {
+    // The box waits for the player; a closing signal still ends the program, whose files are done.
+    kit::EndOnClosingSignals();
+    kit::ShowMessageBox(gBoxLines);
+  }
+  return code;
 }
 
 }  // namespace cli

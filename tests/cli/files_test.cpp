@@ -1,6 +1,7 @@
 // The files named on a command line, each row a fault a user, a shared file or a full disk can make:
 // outputs that are the script or each other, pipes with and without a reader, a full device, a disk that
-// fills in the middle of a run; scripts that are no file, too large, or hold what a terminal would obey.
+// fills in the middle of a run; scripts that are no file, too large, or hold what a terminal would obey;
+// working folders that hold the game's data or only look as if they did.
 // Each run ends with its exit code and one line, loses no file it should not touch, and waits on nothing
 // (the test's time limit would catch a hang). yokero runs without a display, so a start that passes every
 // check ends with 255 there.
@@ -518,5 +519,92 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ScriptFault,
                            return std::string(std::get<1>(info.param).name) +
                                   (std::get<0>(info.param) == kSim ? "Sim" : "Watched");
                          });
+
+// The folder the game is started in, each row a layout a user's desktop can give it. A folder is the
+// data folder only when it holds some of the game's own files: a home on a desktop in Japanese has folders
+// named 画像/ and 音楽/ too, full of the user's own pictures and music, and taking it for the data folder
+// gave a window with nothing drawn in it. yokero runs without a display here, so a start that finds its data
+// ends with 255 ("no display").
+struct DataFolderCase {
+  const char* name;
+  void (*make)(const std::string& here);  // lays out the working folder
+  std::vector<std::string> args;          // HERE: the working folder
+  int status;
+  const char* err;  // what the one line holds
+};
+
+void JapaneseHome(const std::string& here) {
+  fs::create_directories(here + "/画像");
+  fs::create_directories(here + "/音楽");
+  WriteText(here + "/画像/holiday.png", "a picture of the user's own");
+  WriteText(here + "/音楽/song.ogg", "a song of the user's own");
+}
+
+const DataFolderCase kDataFolders[] = {
+    {"AJapaneseHome",
+     JapaneseHome,
+     {},
+     2,
+     "yokero: cannot find the game's pictures and sounds (画像/ and 音楽/) in "},
+    {"AJapaneseHomeNamedWithAssets",
+     JapaneseHome,
+     {"--assets", "HERE"},
+     2,
+     "yokero: the assets folder HERE does not hold the game's own 画像/chara1.png or 音楽/se.ogg"},
+    {"AJapaneseHomeWithTheGameBelow",
+     [](const std::string& here) {
+       JapaneseHome(here);
+       fs::create_directory_symlink(kAssets, here + "/assets");
+     },
+     {},
+     255,
+     "no display"},
+    // The game's folder that has lost its sounds is still the game's: it plays without them.
+    {"TheGameFolderWithoutItsSounds",
+     [](const std::string& here) {
+       fs::create_directory_symlink(kAssets + "/画像", here + "/画像");
+       fs::create_directories(here + "/音楽");
+     },
+     {},
+     255,
+     "no display"},
+    {"FoldersInPlaceOfTheFiles",
+     [](const std::string& here) {
+       fs::create_directories(here + "/画像/chara1.png");
+       fs::create_directories(here + "/音楽/se.ogg");
+     },
+     {},
+     2,
+     "cannot find the game's pictures and sounds"},
+    {"TheGameFolder",
+     [](const std::string& here) {
+       fs::create_directory_symlink(kAssets + "/画像", here + "/画像");
+       fs::create_directory_symlink(kAssets + "/音楽", here + "/音楽");
+     },
+     {},
+     255,
+     "no display"},
+};
+
+class DataFolder : public testing::TestWithParam<DataFolderCase> {};
+
+TEST_P(DataFolder, IsOneThatHoldsTheGamesOwnFiles) {
+  const DataFolderCase& c = GetParam();
+  const std::string here = test_paths::OutputDir("cli") + "/data_" + c.name;
+  fs::remove_all(here);
+  fs::create_directories(here);
+  c.make(here);
+  std::vector<std::string> args = {"-C", here, test_paths::GameProgram()};
+  for (const std::string& a : c.args) args.push_back(a == "HERE" ? here : a);
+  const ProgramRun run = RunProgram("/usr/bin/env", args);
+  EXPECT_EQ(run.status, c.status) << run.err;
+  std::string err = c.err;
+  if (err.find("HERE") != std::string::npos) err.replace(err.find("HERE"), 4, here);
+  EXPECT_NE(run.err.find(err), std::string::npos) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, DataFolder, testing::ValuesIn(kDataFolders),
+                         [](const testing::TestParamInfo<DataFolderCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -4,8 +4,8 @@
 # only: window geometry, screenshots, the sound SDL's disk driver writes, stderr and the exit code.
 #   desktop_test.sh CASE, with E2E_YOKERO, E2E_SIM, E2E_ASSETS, E2E_REPLAYS and E2E_SEND_CLOSE in the
 #   environment.
-. "$(dirname "$0")/lib.sh"
-. "$(dirname "$0")/../packaging/title.sh"
+. "$(dirname "$0")/../support/window_lib.sh"
+. "$(dirname "$0")/../support/title.sh"
 
 yokero=${E2E_YOKERO:?the yokero program}
 assets=${E2E_ASSETS:?the assets folder}

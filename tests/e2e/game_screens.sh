@@ -1,6 +1,6 @@
 # shellcheck shell=bash
-# What the game's screens look like and sound like from outside, for game_window_test.sh. Expects lib.sh,
-# and $wid, $assets and $audio set by the test.
+# What the game's screens look like and sound like from outside, for game_window_test.sh. Expects
+# tests/support/window_lib.sh, and $wid, $assets and $audio set by the test.
 
 # Places on the 640x480 client area. The Title screen draws the player's 96x96 picture with its top-left
 # corner at (52, 52), the Wanderer's at (452, 312), and the instruction line, 32 full-width glyphs of

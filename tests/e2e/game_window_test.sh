@@ -3,7 +3,7 @@
 # it: pixels, the sound written by SDL's disk driver, stderr and the exit code.
 #   game_window_test.sh CASE, with E2E_YOKERO, E2E_SIM, E2E_SEND_CLOSE and E2E_ASSETS (the folder that holds
 #   画像 and 音楽) in the environment.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../support/window_lib.sh"
 
 yokero=${E2E_YOKERO:?the yokero program}
 sim=${E2E_SIM:?the yokero-sim program}
@@ -64,7 +64,6 @@ reach() {
   wait_screen title_shown 20 "the Title screen did not show"
   case $1 in
     title) ;;
-    pause) send_key space ;;
     play) start_play ;;
     defeat_sound)
       start_play
@@ -130,8 +129,15 @@ exit_case() {
   [ "$screen" = defeat_sound ] && folder=$(long_sound_folder se.ogg)
   start_xvfb
   start_game "$folder" "$driver"
-  reach "$screen"
-  act "$action"
+  if [ "$screen" = pause ]; then
+    # Space and the close from one program, 30 ms apart: the close must land inside the 500 ms start
+    # pause, and a busy machine can take longer than that to start the next program (it did).
+    wait_screen title_shown 20 "the Title screen did not show"
+    "${E2E_SEND_CLOSE:?the send_close program}" "$wid" space || fail "could not press Space and close"
+  else
+    reach "$screen"
+    act "$action"
+  fi
   end_with "$code" "$driver"
   case $screen in
     # The close came before any Play tick could start the first music.
@@ -371,6 +377,26 @@ case ${1:?case} in
     expect_eq "$(compare -metric AE "$picture" "$E2E_TMP/sim/frame_$(printf %06d "$frame").png" null: 2>&1)" 0 \
       "pixels of frame $frame that differ from yokero-sim's"
     ;;
+  screenshot_pipe)
+    # The user's folders file is a pipe that no one writes: F12 neither waits on it nor reads it. The frame
+    # goes to ~/Pictures, and one line says why; the game plays on and closes as ever.
+    mkdir -p "$XDG_CONFIG_HOME" "$E2E_TMP/home"
+    mkfifo "$XDG_CONFIG_HOME/user-dirs.dirs"
+    start_xvfb
+    start_game "$assets" dummy HOME="$E2E_TMP/home"
+    reach title
+    send_key F12
+    wait_line "$out" "saved as"
+    act close
+    wait_exit "$pid" 20
+    expect_eq "$E2E_CODE" 0 "exit code"
+    picture=$(sed -n 's/^yokero: frame [0-9]* saved as //p' "$out")
+    [ "$(dirname "$picture")" = "$E2E_TMP/home/Pictures" ] || fail "the picture is not in ~/Pictures: $(cat "$out")"
+    expect_eq "$(identify -format %wx%h "$picture")" 640x480 "the picture's size"
+    expect_eq "$(grep -v '^CRITICAL: ' "$err")" \
+      "yokero: cannot read the user's folders $XDG_CONFIG_HOME/user-dirs.dirs: not a regular file; frames go to $E2E_TMP/home/Pictures" \
+      "stderr"
+    ;;
   keys)
     # Keys bound in the settings play their actions beside the game's own; a key that cannot be bound is
     # named in one line. F11 there and back keeps every line the player wrote.
@@ -429,6 +455,24 @@ case ${1:?case} in
     pid=$first
     act close
     end_with 0 dummy
+    ;;
+  message_box_lock)
+    # A game that cannot start shows its box without the one-copy lock: killed while the box shows (the
+    # box lives on in a process of its own), it keeps no later copy from starting.
+    start_xvfb
+    mkdir -p "$E2E_TMP/no-data"
+    start_program "$E2E_TMP/out2" "$E2E_TMP/err2" env -C "$E2E_TMP/no-data" SDL_AUDIODRIVER=dummy "$yokero" \
+      --message-box --assets "$E2E_TMP/no-data"
+    failed=$E2E_PID
+    wait_until 10 "no message box showed" box_shown
+    box=$(message_boxes)
+    kill -KILL "$failed"
+    wait_exit "$failed" 10
+    start_game "$assets" dummy
+    reach title
+    act close
+    end_with 0 dummy
+    close_window "$box"
     ;;
   *)
     fail "unknown case $1"

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The kit's real window under a virtual display: kit_window_test.sh CASE, with E2E_KIT_SMOKE and
 # E2E_SEND_CLOSE naming the programs.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../support/window_lib.sh"
 
 smoke=${E2E_KIT_SMOKE:?the kit_smoke program}
 out="$E2E_TMP/out"

@@ -17,7 +17,7 @@
 #               and the trace to its final object are written; the recording replays the trace written
 #   two_copies  a second copy, started without XDG_RUNTIME_DIR (so with a one-copy lock in another folder),
 #               records into the first one's recording: refused, and the first one's recording is whole
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../support/window_lib.sh"
 
 yokero=${E2E_YOKERO:?the yokero program}
 sim=${E2E_SIM:?the yokero-sim program}

@@ -1,19 +1,22 @@
 // Which file each picture and sound slot holds, by the name the game's code gives the slot: the game's
-// own load tables must fill every slot from its file, and the asset generator must make the files in the
-// same order and each music for the clip that plays it. A swap in either shows here by name, not only as
-// a changed replay digest.
+// loader must fill every slot from its file, the asset generator must make exactly the files of the
+// game's asset table, in its order and each music for the clip that plays it, and the page must bring
+// exactly the looped music after its first frame. A swap shows here by name, not only as a changed
+// replay digest.
 #include "game/shell/asset_tables.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -22,7 +25,10 @@
 #include "game/player/beam.h"
 #include "game/player/super_form.h"
 #include "game/player/walk.h"
+#include "game/shell/ending.h"
+#include "game/shell/game_over.h"
 #include "game/stage/missile.h"
+#include "game/stage/music_cues.h"
 #include "game/stage/phantom.h"
 #include "game/stage/rescue_gate.h"
 #include "game/stage/wanderer.h"
@@ -44,8 +50,6 @@ struct PictureSlot {
 #define SLOT(constant, file) \
   PictureSlot { #constant, constant, file }
 
-// The Game-over and the Ending pictures are named only inside shell/game_over.cpp and shell/ending.cpp,
-// so their slots are written out here.
 const PictureSlot kPictureSlots[] = {
     // The walk cycle, three phases a facing: right, up, down, left.
     SLOT(kNormalFigureFirstSlot + 0, "chara1.png"),
@@ -63,7 +67,7 @@ const PictureSlot kPictureSlots[] = {
     SLOT(kTitleFigureSlot, "chara1.png"),
     SLOT(kWandererSlot, "chara2.png"),
     SLOT(kPhantomSlot, "chara2.png"),
-    PictureSlot{"kGameOverSlot", 13, "gameover.png"},
+    SLOT(kGameOverSlot, "gameover.png"),
     SLOT(kMissileUp, "misa1.png"),
     SLOT(kMissileDown, "misa2.png"),
     SLOT(kMissileLeft, "misa3.png"),
@@ -79,7 +83,7 @@ const PictureSlot kPictureSlots[] = {
     SLOT(kGateCrackSlot, "paka1.png"),
     SLOT(kGateOpeningSlot, "paka2.png"),
     SLOT(kGateOpenSlot, "paka3.png"),
-    PictureSlot{"kEndingSlot", 28, "kuria.png"},
+    SLOT(kEndingSlot, "kuria.png"),
     SLOT(kSuperFigureFirstSlot + 0, "schara1.png"),
     SLOT(kSuperFigureFirstSlot + 1, "schara1b.png"),
     SLOT(kSuperFigureFirstSlot + 2, "schara1c.png"),
@@ -231,23 +235,46 @@ TEST(AssetTables, TheGameLoadsEverySlotFromItsFile) {
   }
 }
 
-// The generator names each picture as it makes it, in the order the game loads them, and writes each music
-// for the clip of the Sound table that plays it.
+// The files of the game's asset table, pictures or sounds, in its order.
+template <typename Row, size_t N>
+std::vector<std::string> Files(const Row (&rows)[N]) {
+  std::vector<std::string> files;
+  for (const Row& row : rows) files.push_back(row.file);
+  return files;
+}
+
+// The sounds of the table with (or without) the use `use`, in its order.
+std::vector<std::string> SoundFiles(SoundUse use, bool withUse) {
+  std::vector<std::string> files;
+  for (const SoundRow& row : kSoundRows) {
+    if ((row.use == use) == withUse) files.push_back(row.file);
+  }
+  return files;
+}
+
+// The generator makes exactly the table's pictures, in its order, which is the order the game loads them;
+// and exactly its sounds, each music for the clip of the Sound table that plays it.
 TEST(AssetTables, TheGeneratorMakesEachFileForTheSameSlot) {
   std::vector<std::string> made;
   for (const art::NamedPicture& picture : art::AllPictures()) made.push_back(picture.name);
-  ASSERT_EQ(made.size(), static_cast<size_t>(kPictureCount));
+  ASSERT_EQ(made, Files(kPictureRows));
   for (const PictureSlot& row : kPictureSlots)
     EXPECT_EQ(made[row.slot], row.file) << "the generator's picture " << row.slot << ", for " << row.constant;
 
+  std::vector<std::string> songFiles;
   std::map<std::string, int32_t SoundTable::*> songs;
-  for (const sound::Song& song : sound::Songs()) songs[song.file] = song.clip;
-  std::set<std::string> effects;
-  for (const sound::SoundFile& effect : sound::SoundEffects()) effects.insert(effect.name);
+  for (const sound::Song& song : sound::Songs()) {
+    songFiles.push_back(song.file);
+    songs[song.file] = song.clip;
+  }
+  std::vector<std::string> effects;
+  for (const sound::SoundFile& effect : sound::SoundEffects()) effects.push_back(effect.name);
+  EXPECT_EQ(songFiles, SoundFiles(SoundUse::kLoopedMusic, true)) << "the generator's music loops";
+  EXPECT_EQ(effects, SoundFiles(SoundUse::kLoopedMusic, false)) << "the generator's other sounds";
   for (const SoundSlot& row : kSoundSlots) {
     const auto song = songs.find(row.file);
     if (song == songs.end()) {
-      EXPECT_TRUE(effects.count(row.file))
+      EXPECT_TRUE(std::count(effects.begin(), effects.end(), row.file))
           << "the generator does not make " << row.file << " for " << row.member;
       continue;
     }
@@ -256,6 +283,36 @@ TEST(AssetTables, TheGeneratorMakesEachFileForTheSameSlot) {
     songs.erase(song);
   }
   EXPECT_TRUE(songs.empty()) << "the generator writes a music that no clip plays";
+}
+
+std::vector<std::string> Split(const std::string& list) {
+  std::vector<std::string> names;
+  std::istringstream in(list);
+  for (std::string name; std::getline(in, name, ',');) names.push_back(name);
+  return names;
+}
+
+// The page fetches the looped music after its first frame and carries every other sound from the start,
+// as its build read them from the table: the two lists are the table's sounds, split by their use. The
+// later ones are the generator's music loops, and each cue of the stage plays a clip as its use says, so
+// that the page never lacks a sound the game waits for or plays before the music has come.
+TEST(AssetTables, ThePageBringsExactlyTheLoopedMusicAfterItsFirstFrame) {
+  const std::vector<std::string> later = Split(YOKERO_PAGE_LATER_SOUNDS);
+  const std::vector<std::string> first = Split(YOKERO_PAGE_FIRST_SOUNDS);
+  EXPECT_EQ(later, SoundFiles(SoundUse::kLoopedMusic, true)) << "the page's later sounds";
+  EXPECT_EQ(first, SoundFiles(SoundUse::kLoopedMusic, false)) << "the sounds the page carries from the start";
+  std::vector<std::string> loops;
+  for (const sound::Song& song : sound::Songs()) loops.push_back(song.file);
+  EXPECT_EQ(later, loops) << "the page's later sounds against the generator's music loops";
+
+  for (const MusicCue& cue : kMusicCues) {
+    const SoundRow* played = nullptr;
+    for (const SoundRow& row : kSoundRows)
+      if (ClipOf(row.file) == cue.clip) played = &row;
+    ASSERT_NE(played, nullptr) << "a cue at clock " << cue.clock << " plays a clip without a file";
+    EXPECT_EQ(cue.mode == kPlayLooped, played->use == SoundUse::kLoopedMusic)
+        << played->file << ", cued at clock " << cue.clock << " with mode " << cue.mode;
+  }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The [keys] section's entries: each binds keys to an action or names the first thing wrong with it.
 #include "kit/input/key_bindings.h"
 
+#include <SDL_keyboard.h>
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -91,6 +94,23 @@ TEST_P(KeyBindingsTest, BindsOrNamesTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(Entries, KeyBindingsTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<BindingCase>& info) { return info.param.name; });
+
+// Of every key SDL names, exactly the window's own keys that act alone and the game's own keys keep their
+// meaning; Enter and F4, which the window reads only with Alt, are free alone.
+TEST(KeyBindings, ExactlyTheWindowsAndTheGamesKeysKeepTheirMeaning) {
+  const std::set<std::string> expected = {"P", "M", "F11", "F12",  "Escape", "Space", "S",
+                                          "K", "R", "Up",  "Down", "Left",   "Right"};
+  std::set<std::string> kept;
+  for (int scancode = 1; scancode < SDL_NUM_SCANCODES; ++scancode) {
+    const std::string name = SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode));
+    if (name.empty()) continue;
+    KeyBindings bindings;
+    if (bindings.Bind("jump", name) == name + " keeps its own meaning and cannot be bound") kept.insert(name);
+  }
+  EXPECT_EQ(kept, expected);
+  KeyBindings bindings;
+  EXPECT_EQ(bindings.Bind("jump", "Return, Keypad Enter, F4"), "");
+}
 
 }  // namespace
 }  // namespace kit

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 namespace kit {
@@ -52,19 +53,19 @@ TEST_P(KeyLatchTest, ReadsAsExpected) {
           latch.KeyDown(kSpace, e == 'r');
           break;
         case 'a':
-          latch.SetHeld(1, space);
+          latch.SetHeld(PadSource(1), space);
           break;
         case 'b':
-          latch.SetHeld(1, {});
+          latch.SetHeld(PadSource(1), {});
           break;
         case 'g':
-          latch.Forget(1);
+          latch.Forget(PadSource(1));
           break;
         case 'c':
-          latch.SetHeld(2, space);
+          latch.SetHeld(PadSource(2), space);
           break;
         case 'e':
-          latch.SetHeld(2, {});
+          latch.SetHeld(PadSource(2), {});
           break;
         default:
           FAIL() << "unknown event " << e;
@@ -88,10 +89,34 @@ TEST(KeyLatch, KeysWithoutACodeAreIgnoredAndResetForgetsEverySource) {
   latch.KeyUp(31);
   KeyLatch::Codes pad;
   pad.set(0).set(57);  // code 0 is no key
-  latch.SetHeld(7, pad);
+  latch.SetHeld(PadSource(7), pad);
   latch.Reset();
   latch.Read(keys);
   for (int i = 0; i < 256; ++i) EXPECT_EQ(keys[i], 0) << i;
+}
+
+// Each source holds its keys apart from every other, whatever id SDL gives a pad: one letting go leaves
+// the keys of all the others held.
+TEST(KeyLatch, NoTwoSourcesShareAnId) {
+  const std::vector<KeySource> sources = {
+      KeySource::kKeyboard, KeySource::kBoundKeys, KeySource::kTouchControls,
+      PadSource(INT32_MIN), PadSource(-1),         PadSource(0),
+      PadSource(1),         PadSource(INT32_MAX),
+  };
+  for (size_t quiet = 0; quiet < sources.size(); ++quiet) {
+    KeyLatch latch;
+    unsigned char keys[256];
+    for (size_t i = 0; i < sources.size(); ++i) {
+      KeyLatch::Codes held;
+      held.set(i + 1);
+      latch.SetHeld(sources[i], held);
+    }
+    latch.Read(keys);
+    latch.SetHeld(sources[quiet], {});
+    latch.Read(keys);
+    for (size_t i = 0; i < sources.size(); ++i)
+      EXPECT_EQ(keys[i + 1], i == quiet ? 0 : 1) << i << " after " << quiet;
+  }
 }
 
 }  // namespace

@@ -7,8 +7,8 @@ if [ "$(id -u)" != 0 ] || [ "${CI:-}" != true ]; then
   echo "skipped: installs a package on this machine, so only as root with CI=true"
   exit 77
 fi
-. "$(dirname "$0")/../e2e/lib.sh"
-. "$(dirname "$0")/title.sh"
+. "$(dirname "$0")/../support/window_lib.sh"
+. "$(dirname "$0")/../support/title.sh"
 
 deb_dir=${1:?the folder of the package}
 installed_by_us=""

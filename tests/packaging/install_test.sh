@@ -2,8 +2,8 @@
 # An installation made by `cmake --install` into a staging folder (DESTDIR), under a prefix with a space in
 # its name (or under /usr for the tree case): install_test.sh CASE, with E2E_BUILD (the build folder),
 # E2E_ASSETS, E2E_SIM and E2E_SEND_CLOSE set.
-. "$(dirname "$0")/../e2e/lib.sh"
-. "$(dirname "$0")/title.sh"
+. "$(dirname "$0")/../support/window_lib.sh"
+. "$(dirname "$0")/../support/title.sh"
 . "$(dirname "$0")/expected_files.sh"
 
 build=${E2E_BUILD:?the build folder}

@@ -1,8 +1,11 @@
 // Hostile pictures and sounds: whatever a file declares, a load either gives a working handle or -1 with
 // one line on stderr that names the file and the reason. A file beyond the limits (4096 x 4096 pixels;
-// 1 or 2 channels, 8 to 192 kHz, up to 60 minutes) is refused by its header, before decoding.
+// 1 or 2 channels, 8 to 192 kHz, up to 60 minutes) is refused by its header, before decoding; a sound the
+// game waits for lasts what it decodes to, and a minute at most.
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>
+#include <vorbis/codec.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cstring>
@@ -192,14 +195,20 @@ TEST(DecoderLimits, SoundsUpTo60MinutesAt8To192Kilohertz) {
   }
 }
 
-// How long a waiting play of the sound at `path` waits, in a fresh headless kit, and what the kit said.
-int64_t WaitOf(const std::string& path, std::string* said) {
+// How long a waiting play of the sound at `path` waits, in a fresh headless kit, and what the kit said:
+// as the clear jingle plays (a clip of its own), or with `once` as the defeat plays its sound
+// (PlaySoundFileOnce). The play must start unless `mayRefuse`.
+int64_t WaitOf(const std::string& path, std::string* said, bool once = false, bool mayRefuse = false) {
   kit::HeadlessOptions options;
   options.script = {{kit::ScriptLine::Kind::Keys, 10, {}, -1}};
   kit::UseHeadless(options);
   EXPECT_EQ(KitInit(), 0);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(PlaySoundClip(LoadSoundClip(path.c_str(), 3, -1), kPlayAndWait, 1), 0);
+  const int played = once ? PlaySoundFileOnce(path.c_str(), kPlayAndWait)
+                          : PlaySoundClip(LoadSoundClip(path.c_str(), 3, -1), kPlayAndWait, 1);
+  if (!mayRefuse) {
+    EXPECT_EQ(played, 0);
+  }
   *said = testing::internal::GetCapturedStderr();
   const int64_t waited = GameTime();
   KitEnd();
@@ -226,6 +235,156 @@ TEST(DecoderLimits, AWaitLastsNoLongerThanTheSoundHolds) {
     EXPECT_LE(waited, goodWait + 2048);
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find("the sound " + path + ": it claims to last "), std::string::npos) << said;
+  }
+}
+
+// `ogg`'s headers followed by audio packets of one byte each, every one naming a long block and so
+// claiming half a long block's samples, as many as claim `frames` (at the file's rate); the last page
+// states what they claim.
+std::string OneBytePackets(const std::string& ogg, int64_t frames) {
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  char* buffer = ogg_sync_buffer(&sync, static_cast<long>(ogg.size()));
+  std::memcpy(buffer, ogg.data(), ogg.size());
+  ogg_sync_wrote(&sync, static_cast<long>(ogg.size()));
+  ogg_stream_state in;
+  ogg_stream_state out;
+  vorbis_info info;
+  vorbis_comment comment;
+  vorbis_info_init(&info);
+  vorbis_comment_init(&comment);
+  std::string made;
+  const auto flush = [&made](ogg_stream_state& stream, bool all) {
+    ogg_page page;
+    while (all ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
+      made.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
+      made.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
+    }
+  };
+  ogg_page page;
+  int headers = 0;
+  while (headers < 3 && ogg_sync_pageout(&sync, &page) == 1) {
+    if (ogg_page_bos(&page)) {
+      ogg_stream_init(&in, ogg_page_serialno(&page));
+      ogg_stream_init(&out, ogg_page_serialno(&page));
+    }
+    ogg_stream_pagein(&in, &page);
+    ogg_packet packet;
+    while (headers < 3 && ogg_stream_packetout(&in, &packet) == 1) {
+      EXPECT_EQ(vorbis_synthesis_headerin(&info, &comment, &packet), 0);
+      packet.granulepos = 0;
+      ogg_stream_packetin(&out, &packet);
+      ++headers;
+    }
+  }
+  flush(out, true);
+  // The first byte whose packet names a long block: an audio packet (its first bit clear) of a mode with
+  // the long block.
+  unsigned char mode = 0;
+  for (int byte = 0; byte < 256; byte += 2) {
+    ogg_packet probe{};
+    unsigned char one = static_cast<unsigned char>(byte);
+    probe.packet = &one;
+    probe.bytes = 1;
+    if (vorbis_packet_blocksize(&info, &probe) == vorbis_info_blocksize(&info, 1)) {
+      mode = one;
+      break;
+    }
+  }
+  EXPECT_NE(mode, 0);
+  const int64_t step = vorbis_info_blocksize(&info, 1) / 2;
+  int64_t granule = 0;
+  for (int64_t n = 0; granule + step <= frames; ++n) {
+    unsigned char one = mode;
+    ogg_packet packet{};
+    packet.packet = &one;
+    packet.bytes = 1;
+    packet.packetno = 3 + n;
+    if (n > 0) granule += step;
+    packet.granulepos = granule;
+    packet.e_o_s = granule + 2 * step > frames;
+    ogg_stream_packetin(&out, &packet);
+    flush(out, packet.e_o_s != 0);
+  }
+  ogg_stream_clear(&in);
+  ogg_stream_clear(&out);
+  ogg_sync_clear(&sync);
+  vorbis_comment_clear(&comment);
+  vorbis_info_clear(&info);
+  return made;
+}
+
+// `ogg` without its page number `drop` (counting from 0): a gap in the middle of the stream.
+std::string WithoutPage(const std::string& ogg, int drop) {
+  std::string kept;
+  int number = 0;
+  for (size_t at = 0; at + 27 <= ogg.size(); ++number) {
+    const auto* page = reinterpret_cast<const unsigned char*>(&ogg[at]);
+    size_t length = 27 + page[26];
+    for (size_t i = 27; i < 27 + size_t{page[26]}; ++i) length += page[i];
+    if (number != drop) kept += ogg.substr(at, length);
+    at += length;
+  }
+  return kept;
+}
+
+// The frames libvorbisfile decodes the file at `path` to, read to its end (a gap skipped).
+int64_t DecodedFrames(const std::string& path) {
+  OggVorbis_File file;
+  if (ov_fopen(path.c_str(), &file) != 0) return -1;
+  EXPECT_EQ(ov_info(&file, -1)->rate, 44100);
+  int64_t frames = 0;
+  char buffer[4096];
+  int section = 0;
+  for (long n = 0; (n = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section)) != 0;)
+    if (n > 0) frames += n / (2 * ov_info(&file, -1)->channels);
+  ov_clear(&file);
+  return frames;
+}
+
+// A sound of 20 s, longer than a clip held whole at load.
+std::string TwentySeconds(const std::string& dir) {
+  fixtures::WriteOgg(dir + "/long.ogg", int64_t{44100} * 20, 44100, 2);
+  return fixtures::ReadBytes(dir + "/long.ogg");
+}
+
+// A sound the game waits for lasts what its decoding yields, and a minute at most. The defeat sound with a
+// page taken out of its middle decodes to less than its packets hold: the wait is what it decodes to,
+// with one line. A file made of one-byte packets that each claim a long block (330 KB of them claim an
+// hour, and decode to an hour of silence) is refused as a broken file is, with one line, and the game
+// waits for nothing; such packets claiming 5 s wait those 5 s, and a true sound of 20 s, decoded whole
+// for the wait, its 20 s. Both ways the game waits: the clear jingle's clip and the defeat's sound
+// played once.
+TEST(DecoderLimits, AWaitLastsWhatTheSoundDecodesTo) {
+  const std::string dir = fixtures::TempDir();
+  const std::string good = fixtures::ReadBytes(test_paths::AssetsDir() + "/音楽/se.ogg");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"a page taken out", WithoutPage(good, 4), false},
+      {"an hour of one-byte packets", OneBytePackets(good, int64_t{44100} * 3590), true},
+      {"5 s of one-byte packets", OneBytePackets(good, int64_t{44100} * 5), false},
+      {"a 20 s sound, streamed until the wait", TwentySeconds(dir), false},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir + "/se.ogg";
+    fixtures::WriteBytes(path, c.bytes);
+    for (const bool once : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (once ? ", played once" : ", a clip"));
+      std::string said;
+      const int64_t waited = WaitOf(path, &said, once, c.refused);
+      if (c.refused) {
+        EXPECT_EQ(waited, 0);
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find("the sound " + path + ": it lasts 3590.0 s"), std::string::npos) << said;
+      } else {
+        EXPECT_EQ(waited, DecodedFrames(path)) << said;
+        EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << said;
+      }
+    }
   }
 }
 

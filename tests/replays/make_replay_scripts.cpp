@@ -1,6 +1,6 @@
 // Writes the golden replay scripts: routes planned around the Wanderer's dice-fixed path, as script
 // text. Run it again only when the game or the assets change how a game unfolds:
-//   build/tests/replays/make_replay_scripts tests/replays
+//   build-test/tests/replays/make_replay_scripts tests/replays
 // then regenerate the expected facts (see the README's "Replays").
 #include <fstream>
 #include <iostream>

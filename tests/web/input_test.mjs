@@ -70,7 +70,7 @@ test('touch controls start a game, start the sound after the tap and walk the pl
     return [r.left + r.width / 2, r.top + r.height / 2, r.width];
   });
   assert.equal(await page.evaluate(() => window.yokero.audioState), 'none');
-  const [jx, jy] = await middle('#buttons [data-touch=space]');
+  const [jx, jy] = await middle('#buttons [data-touch=jump]');
   await page.touchscreen.tap(jx, jy);
   await waitFor(page, () => window.yokero.audioState === 'running', 'the sound after the tap');
   await sleep(1000);  // the pause before the stage

@@ -25,7 +25,7 @@ function unpackDist() {
     const done = spawnSync(command, args, { encoding: 'utf8' });
     assert.equal(done.status, 0, `${command} ${args.join(' ')}: ${done.stderr}`);
   };
-  run('bash', [join(root, 'scripts', 'web.sh'), 'dist', zip]);
+  run('bash', [join(root, 'tools', 'build', 'web.sh'), 'dist', zip]);
   run('/usr/bin/python3', ['-m', 'zipfile', '-e', zip, join(unpacked, 'site')]);
   assert.ok(existsSync(join(unpacked, 'site', 'index.html')), 'no index.html at the zip\'s root');
   assert.ok(!existsSync(join(unpacked, 'site', 'cmake')), 'the build\'s own folder is in the zip');

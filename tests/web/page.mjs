@@ -16,7 +16,7 @@ export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // Serves build-web/ (tools/build/web.sh build makes it) on a free port of 127.0.0.1 and resolves with its
 // address once it answers. `csp`: the Content-Security-Policy the page is served with.
 export function serve({ csp = null, folder = join(root, 'build-web') } = {}) {
-  const args = [join(root, 'web', 'serve.mjs'), folder, '--port', '0'];
+  const args = [join(root, 'programs', 'page', 'serve.mjs'), folder, '--port', '0'];
   if (csp !== null) args.push('--csp', csp);
   const child = spawn(process.execPath, args, { stdio: ['ignore', 'pipe', 'pipe'] });
   let log = '';

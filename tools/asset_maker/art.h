@@ -39,7 +39,8 @@ Canvas GateArt(const std::string& stage, bool friendInside);
 Canvas GameOverPicture();
 Canvas ClearPicture();
 
-// All 49 pictures in the order the game loads them.
+// Every picture of the game's asset table, in its order (the order the game loads them), each made by
+// the maker named for its file.
 std::vector<NamedPicture> AllPictures();
 Canvas ContactSheet(const std::vector<NamedPicture>& pictures);
 // The desktop icon at `size` pixels (16, 32, 48, 64, 128 or 256).

@@ -5,6 +5,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "game/state/asset_table.h"
+#include "tools/asset_maker/by_file.h"
 #include "tools/asset_maker/scores.h"
 #include "tools/asset_maker/sounds.h"
 
@@ -196,7 +198,25 @@ std::vector<int16_t> RenderSong(const Song& song) {
   return Finish(mix, kMusicRms, kPeakLimit, true);
 }
 
-std::vector<Song> Songs() { return {CalmWalk(), SomethingComing(), PoweredUp(), LastStretch(), WayOut()}; }
+std::vector<Song> Songs() {
+  // The score of each looped music, by its file.
+  std::map<std::string, Song (*)()> scores = {
+      {"bgm.ogg", CalmWalk},     {"bgm2.ogg", SomethingComing}, {"bgm3.ogg", PoweredUp},
+      {"bgm4.ogg", LastStretch}, {"bgm5.ogg", WayOut},
+  };
+  std::vector<std::string> files;
+  for (const SoundRow& row : kSoundRows) {
+    if (row.use == SoundUse::kLoopedMusic) files.push_back(row.file);
+  }
+  std::vector<Song> songs;
+  for (const auto& [file, score] : assets::InTableOrder(std::move(scores), files)) {
+    Song song = score();
+    song.file = file;
+    song.clip = ClipOf(file);
+    songs.push_back(std::move(song));
+  }
+  return songs;
+}
 
 std::vector<SoundFile> MusicLoops() {
   std::vector<SoundFile> out;

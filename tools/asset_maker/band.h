@@ -39,6 +39,7 @@ std::string OverHarmony(const Harmony& harmony, const Patterns& patterns, int lo
 std::string Times(const std::string& s, int n);
 
 struct Song {
+  // Filled in by Songs() from the game's asset table, which names the file each score makes.
   std::string file;                     // inside 音楽/
   int32_t SoundTable::*clip = nullptr;  // the clip of the Sound table that plays it
   int bpm = 120;
@@ -73,7 +74,8 @@ std::vector<int16_t> RenderSong(const Song& song);
 // The loop's length in sample frames.
 int64_t SongFrames(const Song& song);
 
-// The five loops: music1 to music4 for the stage, music5 for the ending.
+// The looped music of the game's asset table, in its order, each from the score named for its file:
+// music1 to music4 for the stage, music5 for the ending.
 std::vector<Song> Songs();
 
 }  // namespace sound

@@ -1,11 +1,14 @@
 // yokero-assets OUTDIR: makes every picture and sound of the game, the contact sheet, the music's
 // spectrograms and the desktop icons under OUTDIR (the repository's root when regenerating the committed
 // files).
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
+#include "game/state/asset_table.h"
 #include "tools/asset_maker/art.h"
 #include "tools/asset_maker/band.h"
 #include "tools/asset_maker/ogg_writer.h"
@@ -37,16 +40,27 @@ void Generate(const fs::path& root) {
     art::WritePng((folder / "yokero.png").string(), art::Icon(size));
   }
 
+  // The sounds in the order of the game's asset table, each stream numbered by its row.
+  const std::vector<sound::Song> songs = sound::Songs();
+  const std::vector<sound::SoundFile> effects = sound::SoundEffects();
   int serial = kFirstSerial;
-  for (const sound::Song& song : sound::Songs()) {
-    const std::vector<int16_t> samples = sound::RenderSong(song);
-    sound::WriteOgg((sounds / song.file).string(), samples, serial++);
-    const std::string stem = song.file.substr(0, song.file.find('.'));
-    art::WritePng((root / "docs" / ("spectrogram_" + stem + ".png")).string(),
-                  art::Spectrogram(song, samples));
+  for (const SoundRow& row : kSoundRows) {
+    const fs::path file = sounds / row.file;
+    const auto song =
+        std::find_if(songs.begin(), songs.end(), [&](const sound::Song& s) { return s.file == row.file; });
+    if (song != songs.end()) {
+      const std::vector<int16_t> samples = sound::RenderSong(*song);
+      sound::WriteOgg(file.string(), samples, serial++);
+      const std::string stem = song->file.substr(0, song->file.find('.'));
+      art::WritePng((root / "docs" / ("spectrogram_" + stem + ".png")).string(),
+                    art::Spectrogram(*song, samples));
+      continue;
+    }
+    const auto effect = std::find_if(effects.begin(), effects.end(),
+                                     [&](const sound::SoundFile& s) { return s.name == row.file; });
+    if (effect == effects.end()) throw std::runtime_error(std::string("nothing makes ") + row.file);
+    sound::WriteOgg(file.string(), effect->samples, serial++);
   }
-  for (const sound::SoundFile& s : sound::SoundEffects())
-    sound::WriteOgg((sounds / s.name).string(), s.samples, serial++);
 }
 
 }  // namespace

@@ -9,8 +9,6 @@ namespace sound {
 // before the loop comes round.
 Song WayOut() {
   Song s;
-  s.file = "bgm5.ogg";
-  s.clip = &SoundTable::music5;
   s.bpm = 90;
   s.bars = 12;
   s.lead = {Wave::kPulse25, 1200, 5000, 200, 5000, 7500, -40, 500, 36, 8000, 11000, 24, 30000};

@@ -9,8 +9,6 @@ namespace sound {
 // the stop falls into the silence after it.
 Song CalmWalk() {
   Song s;
-  s.file = "bgm.ogg";
-  s.clip = &SoundTable::music1;
   s.bpm = 114;
   s.bars = 6;
   // A hollow square with a soft start and a late, gentle vibrato: a flute rather than a whistle.
@@ -38,8 +36,6 @@ Song CalmWalk() {
 // its ninth bar: that high D is the last hit, and the band stops with it.
 Song SomethingComing() {
   Song s;
-  s.file = "bgm2.ogg";
-  s.clip = &SoundTable::music2;
   s.bpm = 135;
   s.bars = 9;
   // A nasal pulse, quick to speak, with a fast, narrow, early vibrato: nervous.

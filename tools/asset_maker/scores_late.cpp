@@ -9,8 +9,6 @@ namespace sound {
 // the last hit, and the band stops with it.
 Song PoweredUp() {
   Song s;
-  s.file = "bgm3.ogg";
-  s.clip = &SoundTable::music3;
   s.bpm = 150;
   s.bars = 10;
   // The thinnest pulse, quick and clipped, with a fast vibrato.
@@ -50,8 +48,6 @@ Song PoweredUp() {
 // breaks off on G so that the loop comes round into the run again.
 Song LastStretch() {
   Song s;
-  s.file = "bgm4.ogg";
-  s.clip = &SoundTable::music4;
   s.bpm = 191;
   s.bars = 28;
   // A nasal pulse whose width keeps moving: the busy, restless lead of a chase.

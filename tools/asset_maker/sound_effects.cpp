@@ -1,4 +1,9 @@
 // The chime before each announcement, the jingle at the goal and the defeat sound.
+#include <map>
+#include <string>
+
+#include "game/state/asset_table.h"
+#include "tools/asset_maker/by_file.h"
 #include "tools/asset_maker/sounds.h"
 #include "tools/asset_maker/synth.h"
 
@@ -74,7 +79,17 @@ std::vector<int16_t> Defeat() {
 }  // namespace
 
 std::vector<SoundFile> SoundEffects() {
-  return {{"pinpon.ogg", Chime()}, {"kuria.ogg", ClearJingle()}, {"se.ogg", Defeat()}};
+  // The maker of each sound that is not looped music, by its file.
+  std::map<std::string, std::vector<int16_t> (*)()> makers = {
+      {"pinpon.ogg", Chime}, {"kuria.ogg", ClearJingle}, {"se.ogg", Defeat}};
+  std::vector<std::string> files;
+  for (const SoundRow& row : kSoundRows) {
+    if (row.use != SoundUse::kLoopedMusic) files.push_back(row.file);
+  }
+  std::vector<SoundFile> effects;
+  for (const auto& [file, make] : assets::InTableOrder(std::move(makers), files))
+    effects.push_back({file, make()});
+  return effects;
 }
 
 }  // namespace sound

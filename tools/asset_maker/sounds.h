@@ -15,8 +15,9 @@ struct SoundFile {
 // Music loops: bgm.ogg to bgm5.ogg. Each is a whole number of bars whose end runs into its start
 // (band.h has them part by part).
 std::vector<SoundFile> MusicLoops();
-// pinpon.ogg (1 s), kuria.ogg (2.5 s), se.ogg (1.5 s). The game waits for the last two to end, so their
-// lengths are part of how long the game takes and stay fixed.
+// Every other sound of the game's asset table, in its order: pinpon.ogg (1 s), kuria.ogg (2.5 s), se.ogg
+// (1.5 s). The game waits for the last two to end, so their lengths are part of how long the game takes
+// and stay fixed.
 std::vector<SoundFile> SoundEffects();
 
 }  // namespace sound

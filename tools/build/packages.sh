@@ -5,7 +5,7 @@ YOKERO_RUN_PACKAGES="fonts-ipafont-gothic"
 # ninja-build and ccache: every build of ./test.sh (a second clone compiles nothing the first did); procps
 # (pgrep) and bsdextrautils (column): its overlapping stages and its closing table.
 # libebur128-dev: the asset tests measure the loudness of every sound (neither the game nor the generator links it).
-YOKERO_TEST_PACKAGES="ninja-build ccache procps bsdextrautils libgtest-dev libgmock-dev libebur128-dev xvfb xauth xdotool x11-utils imagemagick libx11-dev fonts-dejavu-core openbox \
+YOKERO_TEST_PACKAGES="ninja-build ccache procps bsdextrautils libgtest-dev libgmock-dev libebur128-dev xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev fonts-dejavu-core openbox \
   clang clang-format libclang-rt-14-dev desktop-file-utils appstream lintian dpkg-dev file man-db"
 # The web build and its browser tests (tools/build/web.sh): emscripten, the sources' unpacker, the font
 # subsetter, fontconfig's fc-match, Chromium and node. Some nodejs builds bring their own npm, which

@@ -31,7 +31,7 @@ build() {
     return 1
   fi
   font=$(fc-match -f '%{file}' "$pattern")
-  /usr/bin/python3 "$root/web/subset_font.py" "$font" "$cmake_dir/ipag.ttf" "$root"
+  /usr/bin/python3 "$root/programs/page/subset_font.py" "$font" "$cmake_dir/ipag.ttf" "$root"
   # Configured once per set of libraries; later builds let CMake notice its own changes.
   if [ "$(cat "$cmake_dir/prefix" 2>/dev/null)" != "$WEB_PREFIX" ]; then
     # pkg-config sees the prefix alone: the machine's own libraries are not for WebAssembly. The prefix
@@ -57,7 +57,7 @@ serve() {
   build
   [ "$port" = 0 ] || echo "web: play at http://127.0.0.1:$port/ (Ctrl+C stops the server)" >&2
   # Only this machine can reach it, and only the built page is served, compressed as a static host sends it.
-  exec node "$root/web/serve.mjs" "$out" --port "$port"
+  exec node "$root/programs/page/serve.mjs" "$out" --port "$port"
 }
 
 # npm's puppeteer-core and pngjs, as package-lock.json pins them (npm checks each against its hash).

@@ -4,20 +4,9 @@
 // always reaches the game, so that no key stays held.
 'use strict';
 (function (page) {
-  // KeyboardEvent.code, and what the game does with it: one line a key.
-  const gameKeys = new Map([
-    ['ArrowUp', 'walk up'],
-    ['ArrowDown', 'walk down'],
-    ['ArrowLeft', 'walk left'],
-    ['ArrowRight', 'walk right'],
-    ['Space', 'start, jump'],
-    ['KeyS', 'Super form'],
-    ['KeyK', 'Beam'],
-    ['KeyR', 'back to the title after a defeat'],
-    ['Escape', 'quit'],
-    ['KeyP', 'pause'],
-    ['KeyM', 'mute'],
-  ]);
+  // KeyboardEvent.code of every key the game reads: each action's, and the window's own that the game
+  // handles on the page too (pause, mute), as actions.js has them.
+  const gameKeys = new Set([...page.actions, ...page.windowKeys].map((k) => k.key));
 
   function shortcut(event) {
     return event.ctrlKey || event.altKey || event.metaKey;

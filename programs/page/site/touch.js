@@ -1,14 +1,29 @@
-// Touch controls: a D-pad for the left thumb and buttons for Space, S, K and R for the right, shown
-// where touch is used (a phone or tablet from the start, any screen once it is touched). They are one
-// more source of the Key snapshot, as a pad is: the kit reads them every frame (Module.readTouch), and a
-// tap shorter than a frame still counts once.
+// Touch controls: a D-pad for the left thumb and a button for each other action with a touch control
+// (jump, Super form, Beam, back to the title) for the right, made from actions.js and shown where touch
+// is used (a phone or tablet from the start, any screen once it is touched). They are one more source of
+// the Key snapshot, as a pad is: the kit reads them every frame (Module.readTouch), and a tap shorter
+// than a frame still counts once.
 'use strict';
 (function (page) {
-  // The order of the bits, as kit/web/touch_controls.h reads them.
-  const bits = ['up', 'down', 'left', 'right', 'space', 's', 'k', 'r'];
+  // The actions with a touch control, in the order of their bits as kit/web/touch_controls.h reads them.
+  const touched = page.actions.filter((action) => action.touch !== '');
+  const bits = touched.map((action) => action.name);
   const bit = (name) => 1 << bits.indexOf(name);
   const dpad = document.getElementById('dpad');
   const buttons = document.getElementById('buttons');
+  // The D-pad's arms, placed by their names (page.css), and the buttons, each with its action's face.
+  for (const action of touched) {
+    const control = document.createElement(action.touch === 'dpad' ? 'span' : 'button');
+    control.textContent = action.label;
+    if (action.touch === 'dpad') {
+      control.className = action.name;
+      dpad.append(control);
+    } else {
+      control.type = 'button';
+      control.dataset.touch = action.name;
+      buttons.append(control);
+    }
+  }
   const held = new Map();  // pointer id -> the bits it holds
   let holding = 0;
   let pressed = 0;  // pressed since the kit last read

@@ -1,8 +1,8 @@
-# The title screen an installed game must show, for tests that source it after ../e2e/lib.sh. The
-# expected picture comes from yokero-sim (E2E_SIM) with the build's own assets (E2E_ASSETS): the
-# headless stage draws the same pixels as the window, so a game that found its pictures, its sounds
-# and its font shows exactly this frame. It is Japanese: the games it is compared with are started
-# with --lang ja, as the user's locale might choose English.
+# The title screen an installed game must show, for the window tests and the packaging tests alike,
+# which source it after window_lib.sh. The expected picture comes from yokero-sim (E2E_SIM) with the
+# build's own assets (E2E_ASSETS): the headless stage draws the same pixels as the window, so a game
+# that found its pictures, its sounds and its font shows exactly this frame. It is Japanese: the games
+# it is compared with are started with --lang ja, as the user's locale might choose English.
 
 # The third presented frame is the first with the title drawn: the first two are the Screen cycle's
 # and the Title loop's own tests.

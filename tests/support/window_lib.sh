@@ -1,5 +1,6 @@
-# Helpers for tests of a program in a real window on a virtual X display. Source it from bash:
-#   . lib.sh; start_xvfb; start_program OUT ERR prog args...; wid=$(wait_window "$E2E_PID"); ...
+# Helpers for tests of a program in a real window on a virtual X display: the window tests (tests/e2e/),
+# the packaging's (tests/packaging/) and the benchmarks load it. Source it from bash:
+#   . window_lib.sh; start_xvfb; start_program OUT ERR prog args...; wid=$(wait_window "$E2E_PID"); ...
 # Every helper fails the test with one clear line (fail) instead of hanging: waits have time limits.
 # Helpers that print a value run in a command substitution, where `fail` ends only that subshell: write
 # `wid=$(wait_window "$pid") || exit 1`.

@@ -1,0 +1,118 @@
+// The game's actions and the window's own keys, written once. Whatever turns a press into the game's keys
+// reads them here: the keyboard (each action's key is the one the game reads by that code), the pads
+// (kit/input/gamepads.h), the keys the player binds in [keys] (kit/input/key_bindings.h), the page's touch
+// controls (kit/web/touch_controls.h) and the page's own list of the keys it takes from the browser
+// (programs/page's actions.js, written from these tables by kit/web/page_actions.h as the page is built).
+//
+// An action is a key of the game's (kit/kit.h keeps the game's names for them): a new one needs its row
+// here and its name in kit.h, and each of its ways in (key, pad, touch) follows from the row. The window's
+// own keys are handled by one layer each, their owner; none of them is an action, and those that act
+// without Alt cannot be bound in [keys].
+#pragma once
+
+#include <SDL_gamecontroller.h>
+#include <SDL_keycode.h>
+#include <SDL_scancode.h>
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "kit/kit.h"
+
+namespace kit {
+
+// A key as SDL knows it on the desktop, and as the browser names it on the page (KeyboardEvent.code).
+struct KeyName {
+  SDL_Scancode scancode;
+  std::string_view page;
+};
+
+// Which way a pad's left stick leans, past kStickDeadZone, to give an action.
+enum class Lean { kNone, kUp, kDown, kLeft, kRight };
+
+// How the page's touch controls give an action: an arm of the D-pad (its name places it), a button, or
+// not at all.
+enum class Touch { kNone, kDpad, kButton };
+
+constexpr SDL_GameControllerButton kNoButton = SDL_CONTROLLER_BUTTON_INVALID;
+
+struct Action {
+  std::string_view name;  // as [keys] names it
+  int code;               // the game's key it plays in the Key snapshot
+  KeyName key;            // the keyboard's key for it, which the game reads by that code
+  std::array<SDL_GameControllerButton, 2> buttons;  // a pad's buttons for it; kNoButton fills the rest
+  Lean stick;
+  Touch touch;
+  // The touch control's face; the D-pad's arms are black triangles that point their way.
+  std::string_view label;
+};
+
+// clang-format off
+inline constexpr Action kActions[] = {
+    // name   the game's key  keyboard                              pad buttons                                            stick        touch
+    {"up",    kKeyUp,     {SDL_SCANCODE_UP, "ArrowUp"},       {SDL_CONTROLLER_BUTTON_DPAD_UP, kNoButton},               Lean::kUp,    Touch::kDpad,   "\u25B2"},
+    {"down",  kKeyDown,   {SDL_SCANCODE_DOWN, "ArrowDown"},   {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kNoButton},             Lean::kDown,  Touch::kDpad,   "\u25BC"},
+    {"left",  kKeyLeft,   {SDL_SCANCODE_LEFT, "ArrowLeft"},   {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kNoButton},             Lean::kLeft,  Touch::kDpad,   "\u25C0"},
+    {"right", kKeyRight,  {SDL_SCANCODE_RIGHT, "ArrowRight"}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kNoButton},            Lean::kRight, Touch::kDpad,   "\u25B6"},
+    {"jump",  kKeySpace,  {SDL_SCANCODE_SPACE, "Space"},      {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_START},   Lean::kNone,  Touch::kButton, "Jump"},
+    {"super", kKeyS,      {SDL_SCANCODE_S, "KeyS"},           {SDL_CONTROLLER_BUTTON_Y, kNoButton},                     Lean::kNone,  Touch::kButton, "S"},
+    {"beam",  kKeyK,      {SDL_SCANCODE_K, "KeyK"},           {SDL_CONTROLLER_BUTTON_X, kNoButton},                     Lean::kNone,  Touch::kButton, "K"},
+    {"title", kKeyR,      {SDL_SCANCODE_R, "KeyR"},           {SDL_CONTROLLER_BUTTON_B, kNoButton},                     Lean::kNone,  Touch::kButton, "R"},
+    // Quit, which also ends a watched game, has no touch control: on the page, the player leaves the page.
+    {"quit",  kKeyEscape, {SDL_SCANCODE_ESCAPE, "Escape"},    {SDL_CONTROLLER_BUTTON_BACK, kNoButton},                  Lean::kNone,  Touch::kNone,   ""},
+};
+// clang-format on
+
+// The layer that handles a window key. Each key belongs to one.
+enum class KeyOwner {
+  kEventPump,      // kit/sdl/event_pump: on the desktop and on the page
+  kSdlBackend,     // kit/sdl/sdl_backend: on the desktop and on the page
+  kDesktopWindow,  // kit/window/window_backend: on the desktop alone (the browser keeps these keys)
+};
+
+constexpr bool OnThePage(KeyOwner owner) { return owner != KeyOwner::kDesktopWindow; }
+
+enum class WindowCommand { kPause, kMute, kFullscreen, kPicture, kClose };
+
+struct WindowKey {
+  WindowCommand command;
+  std::string_view name;  // what it does
+  KeyOwner owner;
+  KeyName key;
+  bool withAlt;  // only while Alt is held; alone, the key is the player's to bind
+};
+
+// The window's own keys. They still reach the Key snapshot as their own keys, where no screen reads them.
+// clang-format off
+inline constexpr WindowKey kWindowKeys[] = {
+    // command                  name          owner                      key                                   with Alt
+    {WindowCommand::kPause,      "pause",      KeyOwner::kEventPump,      {SDL_SCANCODE_P, "KeyP"},              false},
+    {WindowCommand::kMute,       "mute",       KeyOwner::kSdlBackend,     {SDL_SCANCODE_M, "KeyM"},              false},
+    {WindowCommand::kFullscreen, "fullscreen", KeyOwner::kDesktopWindow,  {SDL_SCANCODE_F11, "F11"},             false},
+    {WindowCommand::kFullscreen, "fullscreen", KeyOwner::kDesktopWindow,  {SDL_SCANCODE_RETURN, "Enter"},        true},
+    {WindowCommand::kFullscreen, "fullscreen", KeyOwner::kDesktopWindow,  {SDL_SCANCODE_KP_ENTER, "NumpadEnter"}, true},
+    {WindowCommand::kPicture,    "picture",    KeyOwner::kDesktopWindow,  {SDL_SCANCODE_F12, "F12"},             false},
+    {WindowCommand::kClose,      "close",      KeyOwner::kDesktopWindow,  {SDL_SCANCODE_F4, "F4"},               true},
+};
+// clang-format on
+
+// The layer that handles `command`'s keys.
+constexpr KeyOwner OwnerOf(WindowCommand command) {
+  for (const WindowKey& k : kWindowKeys) {
+    if (k.command == command) return k.owner;
+  }
+  return KeyOwner::kDesktopWindow;
+}
+
+// Whether a key pressed with `modifiers` held is one of `command`'s keys.
+constexpr bool IsWindowKey(WindowCommand command, SDL_Scancode scancode, uint16_t modifiers) {
+  for (const WindowKey& k : kWindowKeys) {
+    if (k.command == command && k.key.scancode == scancode && (!k.withAlt || (modifiers & KMOD_ALT) != 0)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace kit

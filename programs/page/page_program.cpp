@@ -1,0 +1,219 @@
+// yokero in a browser: the same game as the desktop's, on the page. The dice count from the second the page
+// opened, or from the page's `?epoch=` (tests give one, so that a run does not depend on when it happens).
+// The lines are drawn in the browser's language (Japanese when its first language is ja..., English
+// otherwise), or as the page's `?lang=ja` or `?lang=en` asks. Each line of the game goes to the page as a
+// line of yokero-sim's script, through Module.onScriptLine, the epoch and the language first, and into the
+// page's recording, /recording.script, written as the desktop's `--record` writes it. Given a recording to
+// watch (Module.watchScript: the page's link or a file), the page plays it as `yokero --replay` does, in
+// the recording's language. When the game ends the page hears of it, with the game's exit code.
+#include "programs/page/page_program.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/shell/run_game.h"
+#include "kit/assets/language.h"
+#include "kit/kit.h"
+#include "kit/web/page.h"
+#include "programs/replay/output_file.h"
+#include "programs/replay/script_reader.h"
+#include "programs/replay/script_writer.h"
+
+namespace page {
+namespace {
+
+constexpr int kParameterBytes = 64;
+constexpr const char* kRecording = "/recording.script";
+
+// clang-format off
+EM_JS(void, TellPageEnded, (int code), {
+  if (Module['onGameEnded']) Module['onGameEnded'](code);
+});
+
+EM_JS(void, TellPageScriptLine, (const char* line), {
+  if (Module['onScriptLine']) Module['onScriptLine'](UTF8ToString(line));
+});
+
+EM_JS(void, TellPageWatchRefused, (const char* why), {
+  if (Module['onWatchRefused']) Module['onWatchRefused'](UTF8ToString(why));
+});
+
+// The page's parameter `name` (?epoch=, ?lang=) as written, into `buffer`: its length in bytes, or -1
+// when the page has none.
+EM_JS(int, ReadParameter, (const char* name, char* buffer, int size), {
+  const value = new URLSearchParams(location.search).get(UTF8ToString(name));
+  if (value === null) return -1;
+  stringToUTF8(value, buffer, size);
+  return lengthBytesUTF8(value);
+});
+
+// 1 when the browser's first language is Japanese (ja, ja-JP, ...), else 0.
+EM_JS(int, BrowserPrefersJapanese, (), {
+  const first = (navigator.languages && navigator.languages[0]) || navigator.language || "";
+  return first.toLowerCase().startsWith('ja') ? 1 : 0;
+});
+
+// The length in bytes of page's text `name` (Module.watchScript, the recording to watch; or
+// Module.soundsComing, the sound files the page brings later, a line each), -1 when it has none.
+EM_JS(int, PageTextBytes, (const char* name), {
+  const text = Module[UTF8ToString(name)];
+  return typeof text === 'string' ? lengthBytesUTF8(text) : -1;
+});
+
+EM_JS(void, ReadPageText, (const char* name, char* buffer, int size), {
+  stringToUTF8(Module[UTF8ToString(name)], buffer, size);
+});
+// clang-format on
+
+void Tell(const std::string& line) { TellPageScriptLine(line.c_str()); }
+
+// The page's parameter `name` as written: empty when too long to be a good one; nullopt when none is there.
+std::optional<std::string> Parameter(const char* name) {
+  char buffer[kParameterBytes] = {};
+  const int length = ReadParameter(name, buffer, kParameterBytes);
+  if (length < 0) return std::nullopt;
+  return length < kParameterBytes ? std::string(buffer, static_cast<size_t>(length)) : "";
+}
+
+std::string PageText(const char* name) {
+  const int bytes = PageTextBytes(name);
+  if (bytes < 0) return {};
+  std::vector<char> buffer(static_cast<size_t>(bytes) + 1);
+  ReadPageText(name, buffer.data(), bytes + 1);
+  return std::string(buffer.data(), static_cast<size_t>(bytes));
+}
+
+// The page's start-up second: its ?epoch=, read as a script's `epoch` line, or the second it opened.
+int64_t StartSecond() {
+  const auto opened = static_cast<int64_t>(std::time(nullptr));
+  const std::optional<std::string> asked = Parameter("epoch");
+  if (!asked) return opened;
+  const std::string& value = *asked;
+  replay::ScriptInput input;
+  std::string error = "epoch needs a calendar second";
+  if (!value.empty() && value.find_first_of("\n\r#") == std::string::npos &&
+      replay::ReadScript("epoch " + value, &input, &error)) {
+    return input.epoch;
+  }
+  if (error.rfind("line 1: ", 0) == 0) error.erase(0, 8);
+  std::fprintf(
+      stderr,
+      "yokero: the page's ?epoch= is not valid (%s); the dice count from the second the page opened\n",
+      error.c_str());
+  return opened;
+}
+
+// The lines' language: the page's ?lang=, else the browser's.
+kit::Language PageLanguage() {
+  const kit::Language browsers =
+      BrowserPrefersJapanese() ? kit::Language::kJapanese : kit::Language::kEnglish;
+  const std::optional<std::string> asked = Parameter("lang");
+  if (!asked) return browsers;
+  if (const std::optional<kit::Language> language = kit::LanguageNamed(*asked)) return *language;
+  std::fprintf(
+      stderr, "yokero: the page's ?lang= is neither ja nor en; the lines are in the browser's language, %s\n",
+      std::string(kit::LanguageName(browsers)).c_str());
+  return browsers;
+}
+
+// The sound files the page brings after the first frame, as the game names them: its text, a line each.
+std::vector<std::string> SoundsComing() {
+  std::vector<std::string> coming;
+  const std::string text = PageText("soundsComing");
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    if (end > start) coming.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return coming;
+}
+
+// The recording the page was given to watch, when it has one and it is a valid script. A script that is
+// not valid is refused with the reason, and the page's player plays instead.
+bool ReadWatched(kit::PageOptions& options, kit::LabelStyle& labels) {
+  if (PageTextBytes("watchScript") < 0) return false;
+  replay::ScriptInput input;
+  std::string error;
+  if (!replay::ReadScript(PageText("watchScript"), &input, &error)) {
+    std::fprintf(stderr, "yokero: the recording to watch is not valid: %s\n", error.c_str());
+    TellPageWatchRefused(error.c_str());
+    return false;
+  }
+  options.epoch = input.epoch;
+  options.watch = std::move(input.steps);
+  labels = input.labels;
+  return true;
+}
+
+// The page's recording, written as the desktop's `--record` writes it: the file and what writes into it.
+class Recording {
+ public:
+  explicit Recording(replay::OutputFile file) : file_(std::move(file)) {}
+  Recording(const Recording&) = delete;
+  Recording& operator=(const Recording&) = delete;
+
+  // Empties the file and writes the header. False when either cannot be done.
+  bool Start(int64_t epoch, const kit::LabelStyle& labels) {
+    return file_.Start() && writer_.WriteHeader("yokero " YOKERO_VERSION " (page)", epoch, labels);
+  }
+  void Take(const kit::ScriptLine& line) { writer_.Take(line); }
+  // Writes the run of frames in progress. The lines that follow go on after it: two runs of the same
+  // keys in a row mean what one would.
+  void Flush() { writer_.Finish(); }
+
+ private:
+  replay::OutputFile file_;
+  replay::ScriptWriter writer_{file_};
+};
+
+// The recording of the game the page plays, while it has one. The page asks for the game so far while the
+// game runs (yokero_recording_flush), so the recording lives where that call finds it.
+std::optional<Recording> gRecordingInPlay;
+
+// A new game: the second its dice count from and its language, each handed to the page as its script's
+// first lines, and its recording started. Each line of the game then goes to the page and the recording.
+void PlayNew(kit::PageOptions& options, kit::LabelStyle& labels) {
+  options.epoch = StartSecond();
+  Tell("epoch " + std::to_string(options.epoch));
+  labels.language = PageLanguage();
+  Tell("lang " + std::string(kit::LanguageName(labels.language)));
+  std::string why;
+  if (std::optional<replay::OutputFile> file = replay::OutputFile::Open(kRecording, &why)) {
+    gRecordingInPlay.emplace(std::move(*file));
+    if (!gRecordingInPlay->Start(options.epoch, labels)) gRecordingInPlay.reset();
+  }
+  options.onLine = [](const kit::ScriptLine& line) {
+    Tell(replay::LineText(line));
+    if (gRecordingInPlay) gRecordingInPlay->Take(line);
+  };
+}
+
+}  // namespace
+
+int RunPage() {
+  kit::PageOptions options;
+  options.soundsComing = SoundsComing();
+  kit::LabelStyle labels;
+  if (!ReadWatched(options, labels)) PlayNew(options, labels);
+  kit::UseLabelStyle(labels);
+  kit::UsePage(std::move(options));
+  const int code = KitRun(&RunGame);
+  if (gRecordingInPlay) gRecordingInPlay->Flush();
+  TellPageEnded(code);
+  return code;
+}
+
+}  // namespace page
+
+// Writes the run of frames in progress into the recording, so that the page can hand the game so far to
+// the player ("Save recording", "Copy link").
+extern "C" EMSCRIPTEN_KEEPALIVE void yokero_recording_flush() {
+  if (page::gRecordingInPlay) page::gRecordingInPlay->Flush();
+}

@@ -1,0 +1,112 @@
+// The tables of the game's actions and of the window's own keys: every action can be played on the
+// keyboard, on a pad and (on the page) by touch, and no key, button or name stands for two things.
+#include "kit/input/actions.h"
+
+#include <SDL_keyboard.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+
+#include "kit/input/key_table.h"
+
+namespace kit {
+namespace {
+
+TEST(Actions, EachHasAKeyAPadButtonAndATouchControl) {
+  for (const Action& a : kActions) {
+    SCOPED_TRACE(std::string(a.name));
+    EXPECT_FALSE(a.name.empty());
+    EXPECT_EQ(DirectInputCode(a.key.scancode), a.code) << "the keyboard's key plays another code";
+    EXPECT_FALSE(a.key.page.empty());
+    EXPECT_NE(a.buttons[0], kNoButton);
+    // Quit is the one action without a touch control: the page's player leaves by leaving the page.
+    if (a.code == kKeyEscape) {
+      EXPECT_EQ(a.touch, Touch::kNone);
+    } else {
+      EXPECT_NE(a.touch, Touch::kNone);
+      EXPECT_FALSE(a.label.empty());
+    }
+  }
+}
+
+// The D-pad places its arms by their names, and the stick leans the same four ways.
+TEST(Actions, TheDpadAndTheStickWalk) {
+  const std::set<std::pair<std::string_view, Lean>> walks = {
+      {"up", Lean::kUp}, {"down", Lean::kDown}, {"left", Lean::kLeft}, {"right", Lean::kRight}};
+  std::set<std::pair<std::string_view, Lean>> dpad;
+  std::set<std::pair<std::string_view, Lean>> stick;
+  for (const Action& a : kActions) {
+    if (a.touch == Touch::kDpad) dpad.insert({a.name, a.stick});
+    if (a.stick != Lean::kNone) stick.insert({a.name, a.stick});
+  }
+  EXPECT_EQ(dpad, walks);
+  EXPECT_EQ(stick, walks);
+}
+
+TEST(Actions, NoNameCodeKeyOrButtonStandsForTwo) {
+  std::set<std::string_view> names;
+  std::set<int> codes;
+  std::set<int> buttons;
+  std::set<int> scancodes;
+  std::set<std::string_view> pageKeys;
+  for (const Action& a : kActions) {
+    EXPECT_TRUE(names.insert(a.name).second) << a.name;
+    EXPECT_TRUE(codes.insert(a.code).second) << a.name;
+    EXPECT_TRUE(scancodes.insert(a.key.scancode).second) << a.name;
+    EXPECT_TRUE(pageKeys.insert(a.key.page).second) << a.name;
+    for (SDL_GameControllerButton b : a.buttons) {
+      if (b == kNoButton) continue;
+      EXPECT_TRUE(buttons.insert(b).second) << a.name << " button " << b;
+    }
+  }
+  for (const WindowKey& k : kWindowKeys) {
+    EXPECT_TRUE(scancodes.insert(k.key.scancode).second) << k.name << " " << k.key.page;
+    EXPECT_TRUE(pageKeys.insert(k.key.page).second) << k.name << " " << k.key.page;
+  }
+}
+
+// Every window command is handled by one layer, whichever of its keys is pressed.
+TEST(WindowKeys, EachCommandHasOneOwner) {
+  for (const WindowKey& k : kWindowKeys)
+    EXPECT_EQ(k.owner, OwnerOf(k.command)) << k.name << " " << k.key.page;
+}
+
+// A press is a command's when its key is one of the command's, with Alt held where the command asks for
+// it; a key that acts alone acts whatever else is held.
+struct PressCase {
+  WindowCommand command;
+  SDL_Scancode scancode;
+  uint16_t modifiers;
+  bool is;
+};
+
+const PressCase kPresses[] = {
+    {WindowCommand::kPause, SDL_SCANCODE_P, KMOD_NONE, true},
+    {WindowCommand::kPause, SDL_SCANCODE_P, KMOD_LCTRL, true},
+    {WindowCommand::kPause, SDL_SCANCODE_M, KMOD_NONE, false},
+    {WindowCommand::kMute, SDL_SCANCODE_M, KMOD_NONE, true},
+    {WindowCommand::kFullscreen, SDL_SCANCODE_F11, KMOD_NONE, true},
+    {WindowCommand::kFullscreen, SDL_SCANCODE_F11, KMOD_LALT, true},
+    {WindowCommand::kFullscreen, SDL_SCANCODE_RETURN, KMOD_NONE, false},
+    {WindowCommand::kFullscreen, SDL_SCANCODE_RETURN, KMOD_LALT, true},
+    {WindowCommand::kFullscreen, SDL_SCANCODE_KP_ENTER, KMOD_RALT, true},
+    {WindowCommand::kFullscreen, SDL_SCANCODE_KP_ENTER, KMOD_LSHIFT, false},
+    {WindowCommand::kPicture, SDL_SCANCODE_F12, KMOD_NONE, true},
+    {WindowCommand::kPicture, SDL_SCANCODE_F11, KMOD_NONE, false},
+    {WindowCommand::kClose, SDL_SCANCODE_F4, KMOD_NONE, false},
+    {WindowCommand::kClose, SDL_SCANCODE_F4, KMOD_LALT, true},
+    {WindowCommand::kClose, SDL_SCANCODE_F4, KMOD_RALT | KMOD_LCTRL, true},
+    {WindowCommand::kClose, SDL_SCANCODE_ESCAPE, KMOD_LALT, false},
+};
+
+TEST(WindowKeys, APressIsACommandsWithAltWhereItAsks) {
+  for (const PressCase& c : kPresses) {
+    EXPECT_EQ(IsWindowKey(c.command, c.scancode, c.modifiers), c.is)
+        << static_cast<int>(c.command) << " " << SDL_GetScancodeName(c.scancode) << " mod " << c.modifiers;
+  }
+}
+
+}  // namespace
+}  // namespace kit

@@ -65,11 +65,34 @@ std::string FollowLinks(std::string path) {
   return "";
 }
 
-// Writes `text` as the file `target`, with `mode`: whole into a new file in the same folder that then
-// takes the old one's place, so that a crash or a full disk never leaves half a file. The new file has
-// no name (O_TMPFILE) until it is whole, so a crash before that leaves nothing behind; only where the
-// file system cannot make such a file does it start as target.XXXXXX.
-bool WriteWhole(const std::string& target, const std::string& text, mode_t mode, std::string& error) {
+// Whether the file `old` describes, at `target`, is one the player could write in place: the player's
+// own (the game's effective user's), with a write bit set, that the player may open for writing.
+// Replacing a file makes the new one the writer's, so another user's file is never replaced, not even
+// by root (who may write any), nor one its owner made read-only. False, with `error` set, when it is
+// not. (A folder the player may not write in stops the new file before anything changes.)
+bool MayReplace(const std::string& target, const struct stat& old, std::string& error) {
+  if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    error = target + " is read-only, so it is left as it is";
+    return false;
+  }
+  if (old.st_uid != geteuid()) {
+    error = target + " belongs to another user, so it is left as it is";
+    return false;
+  }
+  if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+    error = target + " cannot be written (" + std::strerror(errno) + "), so it is left as it is";
+    return false;
+  }
+  return true;
+}
+
+// Writes `text` as the file `target`, with `mode` and `group`: whole into a new file in the same folder
+// that then takes the old one's place, so that a crash or a full disk never leaves half a file. The new
+// file has no name (O_TMPFILE) until it is whole, so a crash before that leaves nothing behind; only
+// where the file system cannot make such a file does it start as target.XXXXXX. A group the new file
+// cannot have leaves the old one as it is.
+bool WriteWhole(const std::string& target, const std::string& text, mode_t mode, std::optional<gid_t> group,
+                std::string& error) {
   const size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
   std::string temporary;
@@ -83,8 +106,15 @@ bool WriteWhole(const std::string& target, const std::string& text, mode_t mode,
     return false;
   }
   int failure = 0;
-  if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || fchmod(fd, mode) != 0 ||
-      fsync(fd) != 0) {
+  bool groupKept = true;
+  struct stat made {};
+  // The group first: a new group takes the set-group-ID bit away, which the mode then gives back.
+  if (group &&
+      (fstat(fd, &made) != 0 || (made.st_gid != *group && fchown(fd, static_cast<uid_t>(-1), *group) != 0))) {
+    failure = errno;
+    groupKept = false;
+  } else if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+             fchmod(fd, mode) != 0 || fsync(fd) != 0) {
     failure = errno != 0 ? errno : EIO;
   }
   if (failure == 0 && temporary.empty()) {
@@ -104,7 +134,9 @@ bool WriteWhole(const std::string& target, const std::string& text, mode_t mode,
   }
   if (close(fd) != 0 && failure == 0) failure = errno;
   if (failure == 0 && std::rename(temporary.c_str(), target.c_str()) == 0) return true;
-  error = "cannot write " + target + ": " + std::strerror(failure != 0 ? failure : errno);
+  error = groupKept
+              ? "cannot write " + target + ": " + std::strerror(failure != 0 ? failure : errno)
+              : target + " cannot keep its group (" + std::strerror(failure) + "), so it is left as it is";
   if (!temporary.empty()) unlink(temporary.c_str());
   return false;
 }
@@ -150,10 +182,7 @@ bool SaveSettings(const std::string& path, const PlayerSettings& settings, std::
   }
   struct stat old {};
   const bool exists = stat(target.c_str(), &old) == 0;
-  if (exists && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-    error = target + " is read-only, so it is left as it is";
-    return false;
-  }
+  if (exists && !MayReplace(target, old, error)) return false;
   // The player's own lines stay: a file that cannot be read whole is left as it is, not written afresh.
   std::string kept;
   std::string unreadable;
@@ -162,7 +191,8 @@ bool SaveSettings(const std::string& path, const PlayerSettings& settings, std::
     return false;
   }
   const std::string text = WithWindowLines(kept, settings);
-  return WriteWhole(target, text, exists ? old.st_mode & 07777 : 0600, error);
+  return WriteWhole(target, text, exists ? old.st_mode & 07777 : 0600,
+                    exists ? std::optional<gid_t>(old.st_gid) : std::nullopt, error);
 }
 
 }  // namespace kit

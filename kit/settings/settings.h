@@ -59,8 +59,10 @@ SettingsAsRead ReadSettings(const std::string& path);
 
 // Writes the window's lines of `settings` (its size and fullscreen state) to `path`, keeping every other
 // line of the file as it is, and making the folder when missing. A link at `path` is followed: the file it
-// leads to is written, in its own folder, and keeps its permissions. A file the user made read-only is
-// left as it is. False, with `error` set, when it cannot be written or is read-only.
+// leads to is written, in its own folder, and keeps its owner, its group and its permissions. Only a file
+// the player could write in place is written: one the user made read-only, one the player may not write,
+// and another user's file (even when the game runs as root) are left as they are. False, with `error`
+// set, when it is not written.
 bool SaveSettings(const std::string& path, const PlayerSettings& settings, std::string& error);
 
 }  // namespace kit

@@ -267,6 +267,83 @@ TEST_F(SettingsTest, ALinkIsWrittenThroughAndAReadOnlyFileLeftAlone) {
   EXPECT_TRUE(fs::is_symlink(path_));
 }
 
+// Only a file the player could write in place is written, and a file keeps its owner and its group. The
+// file is the player's when the game runs as the player (nobody, in a child process, with the folders
+// handed to it); root's own when it runs as root. Another user's file is never replaced, even by root,
+// even when anyone may write it.
+struct OwnerCase {
+  const char* name;
+  bool byRoot;         // the game runs as root; else as the player
+  const char* target;  // the file the save would write, under the test's folder
+  bool throughALink;   // config/yokero/settings.ini is a link to the target, else the target itself
+  uid_t owner;         // the target's owner and group
+  gid_t group;
+  mode_t mode;
+  const char* refusal;  // how the error ends; none: the file is written
+};
+
+constexpr uid_t kRoot = 0;
+
+const OwnerCase kOwners[] = {
+    {"AnotherUsersFileThroughALink", false, "dotfiles/settings.ini", true, kRoot, kRoot, 0644,
+     "dotfiles/settings.ini belongs to another user, so it is left as it is"},
+    {"AnotherUsersFile", false, "config/yokero/settings.ini", false, kRoot, kRoot, 0644,
+     "config/yokero/settings.ini belongs to another user, so it is left as it is"},
+    {"AnotherUsersFileAnyoneMayWrite", false, "config/yokero/settings.ini", false, kRoot, kRoot, 0666,
+     "config/yokero/settings.ini belongs to another user, so it is left as it is"},
+    {"AnotherUsersFileAsRoot", true, "dotfiles/settings.ini", true, kNobody, kNobody, 0644,
+     "dotfiles/settings.ini belongs to another user, so it is left as it is"},
+    {"AFileItsOwnerMayNotWrite", false, "config/yokero/settings.ini", false, kNobody, kNobody, 0464,
+     "config/yokero/settings.ini cannot be written (Permission denied), so it is left as it is"},
+    {"AFileOfAGroupThePlayerIsNotIn", false, "config/yokero/settings.ini", false, kNobody, kRoot, 0664,
+     "config/yokero/settings.ini cannot keep its group (Operation not permitted), so it is left as it is"},
+    {"AFileOfAnotherGroupKeepsIt", true, "config/yokero/settings.ini", false, kRoot, kNobody, 0660, nullptr},
+};
+
+class SettingsOwnerTest : public SettingsTest, public testing::WithParamInterface<OwnerCase> {};
+
+TEST_P(SettingsOwnerTest, WritesOnlyWhatThePlayerMayAndKeepsTheOwner) {
+  const OwnerCase& c = GetParam();
+  if (geteuid() != 0) GTEST_SKIP() << "files of two users are made as root";
+  const std::string target = folder_ + "/" + c.target;
+  for (const char* folder : {"/config/yokero", "/dotfiles"}) fs::create_directories(folder_ + folder);
+  std::ofstream(target) << "lang=en\nfullscreen=0\n";
+  if (c.throughALink) fs::create_symlink("../../" + std::string(c.target), path_);
+  ASSERT_EQ(chown(target.c_str(), c.owner, c.group), 0);
+  ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
+  std::string error;
+  bool saved = false;
+  if (c.byRoot) {
+    saved = SaveSettings(path_, Left(1280, 960, true), error);
+  } else {
+    for (const char* folder : {"", "/config", "/config/yokero", "/dotfiles"})
+      ASSERT_EQ(chown((folder_ + folder).c_str(), kNobody, kNobody), 0);
+    const std::optional<SaveResult> result = SaveAsNobody(path_, Left(1280, 960, true));
+    ASSERT_TRUE(result) << "no save ran as nobody (uid and gid " << kNobody << ")";
+    saved = result->saved;
+    error = result->error;
+  }
+  struct stat st {};
+  ASSERT_EQ(stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, c.owner);
+  EXPECT_EQ(st.st_gid, c.group);
+  EXPECT_EQ(st.st_mode & 07777, c.mode);
+  EXPECT_EQ(fs::is_symlink(path_), c.throughALink);
+  EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(target).parent_path()), fs::directory_iterator()),
+            1);
+  if (c.refusal) {
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(error.ends_with(c.refusal)) << error;
+    EXPECT_EQ(ReadAll(target), "lang=en\nfullscreen=0\n");
+  } else {
+    EXPECT_TRUE(saved) << error;
+    EXPECT_EQ(ReadAll(target), "lang=en\nfullscreen=1\nwidth=1280\nheight=960\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, SettingsOwnerTest, testing::ValuesIn(kOwners),
+                         [](const testing::TestParamInfo<OwnerCase>& info) { return info.param.name; });
+
 // A save writes the window's three lines where they stand, or after the part before the first section,
 // and keeps every other line as the player wrote it, the lines it cannot read included.
 struct SaveCase {

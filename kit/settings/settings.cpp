@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +20,8 @@
 namespace kit {
 namespace {
 
-// A settings file is a few short lines; anything much longer is not one. Anything over a MiB is not
-// even read.
+// A settings file is a few short lines: of a longer one, only the whole lines of its first 4 KiB are
+// read. Anything over a MiB is not even read.
 constexpr size_t kLargestFile = 4096;
 constexpr int64_t kLargestReadable = int64_t{1} << 20;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -29,11 +30,18 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 std::string NoSuchFile() { return std::string("cannot open the file: ") + std::strerror(ENOENT); }
 std::string NotAFolder() { return std::string("cannot open the file: ") + std::strerror(ENOTDIR); }
 
+// How a file over the limit begins to be named.
+constexpr std::string_view kTooLong = "it is longer than a settings file can be";
+
 // The file's text, a byte-order mark before its first line passed over. False, with `problem` set, when
-// it cannot be read or is too long to be a settings file; a missing file (or folder) is no problem and no
-// text. Read as the game reads every file: a pipe, a device or a folder in its place holds nothing up.
-bool ReadSettingsFile(const std::string& path, std::string& text, std::string& problem) {
+// it cannot be read; a missing file (or folder) is no problem and no text. Read as the game reads every
+// file: a pipe, a device or a folder in its place holds nothing up. A file longer than a settings file
+// can be gives the whole lines within the limit (a line the limit cuts in two would be read as another
+// one), `cut` set and `problem` naming the lines that were not read; such a file is never written over,
+// since the lines it was not read for would be lost.
+bool ReadSettingsFile(const std::string& path, std::string& text, std::string& problem, bool& cut) {
   text.clear();
+  cut = false;
   std::string why;
   const std::optional<std::vector<uint8_t>> bytes = ReadInputFile(path, kLargestReadable, &why);
   if (!bytes) {
@@ -41,11 +49,21 @@ bool ReadSettingsFile(const std::string& path, std::string& text, std::string& p
     if (why != NoSuchFile() && why != NotAFolder()) problem = "cannot read it: " + why;
     return problem.empty();
   }
-  if (bytes->size() > kLargestFile) {
-    problem = "it is longer than a settings file can be";
-    return false;
+  const std::string_view whole(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  if (whole.size() > kLargestFile) {
+    const std::string_view read = whole.substr(0, whole.substr(0, kLargestFile).rfind('\n') + 1);
+    const size_t first = static_cast<size_t>(std::count(read.begin(), read.end(), '\n')) + 1;
+    const size_t last =
+        static_cast<size_t>(std::count(whole.begin(), whole.end(), '\n')) + (whole.back() == '\n' ? 0 : 1);
+    problem = std::string(kTooLong) + " (" + std::to_string(kLargestFile / 1024) + " KiB): " +
+              (first == last ? "line " + std::to_string(first) + " was"
+                             : "lines " + std::to_string(first) + " to " + std::to_string(last) + " were") +
+              " not read, and it is left as it is (the window's size is not kept)";
+    cut = true;
+    text = read;
+  } else {
+    text = whole;
   }
-  text.assign(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   // Editors on some systems begin a text file with a byte-order mark.
   if (text.starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
   return true;
@@ -155,11 +173,13 @@ void LoadSettings(const std::string& path, PlayerSettings& settings, std::vector
   problems.clear();
   std::string text;
   std::string problem;
-  if (!ReadSettingsFile(path, text, problem)) {
+  bool cut = false;
+  if (!ReadSettingsFile(path, text, problem, cut)) {
     problems.push_back(problem);
     return;
   }
   ReadSettingsText(text, settings, problems);
+  if (cut) problems.push_back(problem);
 }
 
 SettingsAsRead ReadSettings(const std::string& path) {
@@ -186,11 +206,22 @@ bool SaveSettings(const std::string& path, const PlayerSettings& settings, std::
   // The player's own lines stay: a file that cannot be read whole is left as it is, not written afresh.
   std::string kept;
   std::string unreadable;
-  if (!ReadSettingsFile(target, kept, unreadable)) {
+  bool cut = false;
+  if (!ReadSettingsFile(target, kept, unreadable, cut)) {
     error = target + ": " + unreadable;
     return false;
   }
+  if (cut) {
+    error = target + ": " + std::string(kTooLong);
+    return false;
+  }
+  // Nor is one made too long to be read whole the next time.
   const std::string text = WithWindowLines(kept, settings);
+  if (text.size() > kLargestFile) {
+    error = target +
+            ": the window's lines would make it longer than a settings file can be, so it is left as it is";
+    return false;
+  }
   return WriteWhole(target, text, exists ? old.st_mode & 07777 : 0600,
                     exists ? std::optional<gid_t>(old.st_gid) : std::nullopt, error);
 }

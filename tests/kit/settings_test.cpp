@@ -163,6 +163,21 @@ const FileCase kFiles[] = {
     {"FullscreenNotABoolean", "fullscreen=yes\n", PlayerSettings(), {"line 1 fullscreen must be 0 or 1"}},
     {"HalfASize", "width=1280\n", PlayerSettings(), {"it has a width without a height"}},
     {"FarTooLong", std::string(100000, '#'), PlayerSettings(), {"it is longer than a settings file can be"}},
+    {"FourKibibytesExactly",
+     "# " + std::string(4083, 'x') + "\nvolume=35\n",
+     Chosen(std::nullopt, false, 35),
+     {}},
+    // Over 4 KiB: the whole lines within the first 4 KiB are read, and the rest named by number.
+    {"LongerThanAFileCanBe",
+     "lang=en\n" + std::string(100, '\n') + "# " + std::string(4000, 'x') + "\nvolume=35\n[keys]\njump = Z\n",
+     Chosen(Language::kEnglish, false, 100),
+     {"it is longer than a settings file can be (4 KiB): lines 102 to 105 were not read, "
+      "and it is left as it is (the window's size is not kept)"}},
+    // A line the limit cuts in two is not read at all: "volume=3" of "volume=35" is no setting.
+    {"ALineAcrossTheLimit",
+     "# " + std::string(4085, 'x') + "\nvolume=35\n",
+     PlayerSettings(),
+     {"it is longer than a settings file can be (4 KiB): line 2 was not read"}},
     // Not even read: a word of 10 MB.
     {"TenMegabyteWord",
      "width=" + std::string(10'000'000, '9'),
@@ -186,7 +201,13 @@ const FileCase kFiles[] = {
      "[keys]\njump = Zed\njump = Z\nfire = X\nbeam=Z\nquit\n",
      Bound("jump", "Z"),
      {"line 2 in [keys]: unknown key \"Zed\"", "line 4 in [keys]: unknown action \"fire\"",
-      "line 5 in [keys]: Z is bound already, to jump", "and 1 more line it cannot read"}},
+      "line 5 in [keys]: Z is bound already, to jump", "line 6 is not key=value"}},
+    // Past four, the first three and how many more.
+    {"ManyBadLines",
+     "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\nm\nn\no\n",
+     PlayerSettings(),
+     {"line 1 is not key=value", "line 2 is not key=value", "line 3 is not key=value",
+      "and 12 more lines it cannot read"}},
     {"UnknownSectionIsPassedOver",
      "[colours]\nwidth=800\n[keys]\nbeam=X\n",
      Bound("beam", "X"),
@@ -420,6 +441,18 @@ TEST_F(SettingsTest, AFileTooLongToReadIsLeftAsItIs) {
   std::string error;
   EXPECT_FALSE(SaveSettings(path_, Left(1280, 960, true), error));
   EXPECT_EQ(error, path_ + ": it is longer than a settings file can be");
+  EXPECT_EQ(ReadAll(path_), players);
+}
+
+TEST_F(SettingsTest, AFileTheWindowsLinesWouldMakeTooLongIsLeftAsItIs) {
+  // Written, it would be cut when read, and the player's last lines lost.
+  const std::string players = "# " + std::string(4070, 'x') + "\nlang=en\n";
+  Write(players);
+  std::string error;
+  EXPECT_FALSE(SaveSettings(path_, Left(1280, 960, true), error));
+  EXPECT_EQ(error, path_ +
+                       ": the window's lines would make it longer than a settings file can be, so it is left "
+                       "as it is");
   EXPECT_EQ(ReadAll(path_), players);
 }
 

@@ -44,7 +44,8 @@ std::string SettingsPath();
 // Reads `path` into `settings`. A missing file leaves the defaults and is no problem, and a byte-order
 // mark before the first line is passed over. Otherwise, what could be read is taken, and each phrase in
 // `problems` says what could not (an unreadable file, a line that is not key=value, an unknown key, a
-// value out of range, a [keys] entry that binds nothing); it stays empty when all was well.
+// value out of range, a [keys] entry that binds nothing, the lines past the first 4 KiB); it stays empty
+// when all was well.
 void LoadSettings(const std::string& path, PlayerSettings& settings, std::vector<std::string>& problems);
 
 // The settings file as read once at start-up, for the labels and for the window that keeps it: where it
@@ -59,8 +60,11 @@ SettingsAsRead ReadSettings(const std::string& path);
 
 // Writes the window's lines of `settings` (its size and fullscreen state) to `path`, keeping every other
 // line of the file as it is, and making the folder when missing. A link at `path` is followed: the file it
-// leads to is written, in its own folder, and keeps its permissions. A file the user made read-only is
-// left as it is. False, with `error` set, when it cannot be written or is read-only.
+// leads to is written, in its own folder, and keeps its owner, its group and its permissions. Only a file
+// the player could write in place is written: one the user made read-only, one the player may not write,
+// and another user's file (even when the game runs as root) are left as they are, as is a file too long
+// to be read whole or that the window's lines would make too long. False, with `error` set, when it is not
+// written.
 bool SaveSettings(const std::string& path, const PlayerSettings& settings, std::string& error);
 
 }  // namespace kit

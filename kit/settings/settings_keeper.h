@@ -20,7 +20,8 @@ class SettingsKeeper {
         settings_(std::move(read.settings)),
         problems_(std::move(read.problems)) {}
 
-  // Says, as the window opens, what of the file could not be read: one line for each of its lines.
+  // Says, as the window opens, what of the file could not be read: one line for each bad line (past four,
+  // for the first three, and one that counts the rest), and one for lines past its first 4 KiB.
   void SayProblems() const;
   const PlayerSettings& Settings() const { return settings_; }
 

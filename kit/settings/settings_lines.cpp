@@ -91,9 +91,12 @@ void ReadSettingsText(std::string_view text, PlayerSettings& settings, std::vect
   bool sawWidth = false;
   bool sawHeight = false;
   enum class Part { kTop, kKeys, kUnknown } part = Part::kTop;
+  // Every bad line is counted; the first kMostProblems are kept, to name them all when there are no
+  // more, and the first few of them with the count of the rest when there are.
+  std::vector<std::string> named;
   size_t bad = 0;
   const auto complain = [&](int number, const std::string& what) {
-    if (++bad < kMostProblems) problems.push_back("line " + std::to_string(number) + " " + what);
+    if (++bad <= kMostProblems) named.push_back("line " + std::to_string(number) + " " + what);
   };
   const std::vector<std::string_view> lines = Lines(text);
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -117,10 +120,12 @@ void ReadSettingsText(std::string_view text, PlayerSettings& settings, std::vect
                                                   : TakeLine(KeyOf(line), value, read, sawWidth, sawHeight);
     if (!wrong.empty()) complain(number, part == Part::kKeys ? "in [keys]: " + wrong : wrong);
   }
-  if (bad >= kMostProblems) {
-    problems.push_back("and " + std::to_string(bad - kMostProblems + 1) + " more line" +
-                       (bad - kMostProblems + 1 == 1 ? "" : "s") + " it cannot read");
+  if (bad > kMostProblems) {
+    named.resize(kMostProblems - 1);
+    const size_t rest = bad - named.size();  // two or more: one more line would have been named
+    named.push_back("and " + std::to_string(rest) + " more lines it cannot read");
   }
+  problems.insert(problems.end(), named.begin(), named.end());
   // A size is a pair: half of one is no size at all.
   if (sawWidth != sawHeight) {
     problems.push_back(sawWidth ? "it has a width without a height" : "it has a height without a width");

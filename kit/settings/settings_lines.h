@@ -13,7 +13,8 @@
 namespace kit {
 
 // Takes what it can of `text` into `settings`. Each line it cannot take adds one phrase to `problems`
-// ("line 3 has an unknown key "colour""); at most kMostProblems, the last of which counts the rest.
+// ("line 3 has an unknown key "colour""); past kMostProblems such lines, the first few are named and the
+// last phrase counts the rest ("and 12 more lines it cannot read"), so that no line goes uncounted.
 constexpr size_t kMostProblems = 4;
 void ReadSettingsText(std::string_view text, PlayerSettings& settings, std::vector<std::string>& problems);
 

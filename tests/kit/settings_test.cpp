@@ -163,6 +163,21 @@ const FileCase kFiles[] = {
     {"FullscreenNotABoolean", "fullscreen=yes\n", PlayerSettings(), {"line 1 fullscreen must be 0 or 1"}},
     {"HalfASize", "width=1280\n", PlayerSettings(), {"it has a width without a height"}},
     {"FarTooLong", std::string(100000, '#'), PlayerSettings(), {"it is longer than a settings file can be"}},
+    {"FourKibibytesExactly",
+     "# " + std::string(4083, 'x') + "\nvolume=35\n",
+     Chosen(std::nullopt, false, 35),
+     {}},
+    // Over 4 KiB: the whole lines within the first 4 KiB are read, and the rest named by number.
+    {"LongerThanAFileCanBe",
+     "lang=en\n" + std::string(100, '\n') + "# " + std::string(4000, 'x') + "\nvolume=35\n[keys]\njump = Z\n",
+     Chosen(Language::kEnglish, false, 100),
+     {"it is longer than a settings file can be (4 KiB): lines 102 to 105 were not read, "
+      "and it is left as it is (the window's size is not kept)"}},
+    // A line the limit cuts in two is not read at all: "volume=3" of "volume=35" is no setting.
+    {"ALineAcrossTheLimit",
+     "# " + std::string(4085, 'x') + "\nvolume=35\n",
+     PlayerSettings(),
+     {"it is longer than a settings file can be (4 KiB): line 2 was not read"}},
     // Not even read: a word of 10 MB.
     {"TenMegabyteWord",
      "width=" + std::string(10'000'000, '9'),
@@ -186,7 +201,13 @@ const FileCase kFiles[] = {
      "[keys]\njump = Zed\njump = Z\nfire = X\nbeam=Z\nquit\n",
      Bound("jump", "Z"),
      {"line 2 in [keys]: unknown key \"Zed\"", "line 4 in [keys]: unknown action \"fire\"",
-      "line 5 in [keys]: Z is bound already, to jump", "and 1 more line it cannot read"}},
+      "line 5 in [keys]: Z is bound already, to jump", "line 6 is not key=value"}},
+    // Past four, the first three and how many more.
+    {"ManyBadLines",
+     "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\nm\nn\no\n",
+     PlayerSettings(),
+     {"line 1 is not key=value", "line 2 is not key=value", "line 3 is not key=value",
+      "and 12 more lines it cannot read"}},
     {"UnknownSectionIsPassedOver",
      "[colours]\nwidth=800\n[keys]\nbeam=X\n",
      Bound("beam", "X"),
@@ -267,6 +288,83 @@ TEST_F(SettingsTest, ALinkIsWrittenThroughAndAReadOnlyFileLeftAlone) {
   EXPECT_TRUE(fs::is_symlink(path_));
 }
 
+// Only a file the player could write in place is written, and a file keeps its owner and its group. The
+// file is the player's when the game runs as the player (nobody, in a child process, with the folders
+// handed to it); root's own when it runs as root. Another user's file is never replaced, even by root,
+// even when anyone may write it.
+struct OwnerCase {
+  const char* name;
+  bool byRoot;         // the game runs as root; else as the player
+  const char* target;  // the file the save would write, under the test's folder
+  bool throughALink;   // config/yokero/settings.ini is a link to the target, else the target itself
+  uid_t owner;         // the target's owner and group
+  gid_t group;
+  mode_t mode;
+  const char* refusal;  // how the error ends; none: the file is written
+};
+
+constexpr uid_t kRoot = 0;
+
+const OwnerCase kOwners[] = {
+    {"AnotherUsersFileThroughALink", false, "dotfiles/settings.ini", true, kRoot, kRoot, 0644,
+     "dotfiles/settings.ini belongs to another user, so it is left as it is"},
+    {"AnotherUsersFile", false, "config/yokero/settings.ini", false, kRoot, kRoot, 0644,
+     "config/yokero/settings.ini belongs to another user, so it is left as it is"},
+    {"AnotherUsersFileAnyoneMayWrite", false, "config/yokero/settings.ini", false, kRoot, kRoot, 0666,
+     "config/yokero/settings.ini belongs to another user, so it is left as it is"},
+    {"AnotherUsersFileAsRoot", true, "dotfiles/settings.ini", true, kNobody, kNobody, 0644,
+     "dotfiles/settings.ini belongs to another user, so it is left as it is"},
+    {"AFileItsOwnerMayNotWrite", false, "config/yokero/settings.ini", false, kNobody, kNobody, 0464,
+     "config/yokero/settings.ini cannot be written (Permission denied), so it is left as it is"},
+    {"AFileOfAGroupThePlayerIsNotIn", false, "config/yokero/settings.ini", false, kNobody, kRoot, 0664,
+     "config/yokero/settings.ini cannot keep its group (Operation not permitted), so it is left as it is"},
+    {"AFileOfAnotherGroupKeepsIt", true, "config/yokero/settings.ini", false, kRoot, kNobody, 0660, nullptr},
+};
+
+class SettingsOwnerTest : public SettingsTest, public testing::WithParamInterface<OwnerCase> {};
+
+TEST_P(SettingsOwnerTest, WritesOnlyWhatThePlayerMayAndKeepsTheOwner) {
+  const OwnerCase& c = GetParam();
+  if (geteuid() != 0) GTEST_SKIP() << "files of two users are made as root";
+  const std::string target = folder_ + "/" + c.target;
+  for (const char* folder : {"/config/yokero", "/dotfiles"}) fs::create_directories(folder_ + folder);
+  std::ofstream(target) << "lang=en\nfullscreen=0\n";
+  if (c.throughALink) fs::create_symlink("../../" + std::string(c.target), path_);
+  ASSERT_EQ(chown(target.c_str(), c.owner, c.group), 0);
+  ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
+  std::string error;
+  bool saved = false;
+  if (c.byRoot) {
+    saved = SaveSettings(path_, Left(1280, 960, true), error);
+  } else {
+    for (const char* folder : {"", "/config", "/config/yokero", "/dotfiles"})
+      ASSERT_EQ(chown((folder_ + folder).c_str(), kNobody, kNobody), 0);
+    const std::optional<SaveResult> result = SaveAsNobody(path_, Left(1280, 960, true));
+    ASSERT_TRUE(result) << "no save ran as nobody (uid and gid " << kNobody << ")";
+    saved = result->saved;
+    error = result->error;
+  }
+  struct stat st {};
+  ASSERT_EQ(stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, c.owner);
+  EXPECT_EQ(st.st_gid, c.group);
+  EXPECT_EQ(st.st_mode & 07777, c.mode);
+  EXPECT_EQ(fs::is_symlink(path_), c.throughALink);
+  EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(target).parent_path()), fs::directory_iterator()),
+            1);
+  if (c.refusal) {
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(error.ends_with(c.refusal)) << error;
+    EXPECT_EQ(ReadAll(target), "lang=en\nfullscreen=0\n");
+  } else {
+    EXPECT_TRUE(saved) << error;
+    EXPECT_EQ(ReadAll(target), "lang=en\nfullscreen=1\nwidth=1280\nheight=960\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, SettingsOwnerTest, testing::ValuesIn(kOwners),
+                         [](const testing::TestParamInfo<OwnerCase>& info) { return info.param.name; });
+
 // A save writes the window's three lines where they stand, or after the part before the first section,
 // and keeps every other line as the player wrote it, the lines it cannot read included.
 struct SaveCase {
@@ -343,6 +441,18 @@ TEST_F(SettingsTest, AFileTooLongToReadIsLeftAsItIs) {
   std::string error;
   EXPECT_FALSE(SaveSettings(path_, Left(1280, 960, true), error));
   EXPECT_EQ(error, path_ + ": it is longer than a settings file can be");
+  EXPECT_EQ(ReadAll(path_), players);
+}
+
+TEST_F(SettingsTest, AFileTheWindowsLinesWouldMakeTooLongIsLeftAsItIs) {
+  // Written, it would be cut when read, and the player's last lines lost.
+  const std::string players = "# " + std::string(4070, 'x') + "\nlang=en\n";
+  Write(players);
+  std::string error;
+  EXPECT_FALSE(SaveSettings(path_, Left(1280, 960, true), error));
+  EXPECT_EQ(error, path_ +
+                       ": the window's lines would make it longer than a settings file can be, so it is left "
+                       "as it is");
   EXPECT_EQ(ReadAll(path_), players);
 }
 

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Long runs of the headless game that no test makes: the Ending screen left open for a million frames,
-# a thousand defeats and restarts, and a memcheck of a short game. Prints each figure; the README's
-# "Reliability" section quotes them. Needs valgrind and GNU time (Debian packages valgrind, time).
+# a thousand defeats and restarts, the memory of the largest script a player may give, and a memcheck of
+# a short game. Prints each figure; the README's "Reliability" section quotes them. Needs valgrind and GNU
+# time (Debian packages valgrind, time).
 #
-#   bench/reliability.sh            all three
-#   bench/reliability.sh ending     or one of: ending, cycles, memcheck
+#   bench/reliability.sh            all four
+#   bench/reliability.sh ending     or one of: ending, cycles, script, memcheck
+#   RELIABILITY_BUILD=build-test bench/reliability.sh script   in a build folder of your own (default build-rel)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 which="${1:-all}"
-build=build-rel
+build=${RELIABILITY_BUILD:-build-rel}
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target yokero-sim >/dev/null
@@ -65,6 +67,20 @@ if [[ "$which" == all || "$which" == cycles ]]; then
   for n in ${CYCLES:-100 1000}; do
     cycles_script "$n" >"$work/cycles.script"
     measure "$n defeat-restart cycles" "$work/cycles.script" 'stageClock|playerX|missileY'
+  done
+fi
+
+if [[ "$which" == all || "$which" == script ]]; then
+  echo "== The largest script: 16 MiB of one-frame lines of changing keys, against two lines"
+  # 4,194,300 lines of four bytes: every line a step of its own, the most steps a script may hold.
+  awk 'BEGIN { for (i = 0; i < 2097150; i++) printf "1 -\n1 s\n" }' >"$work/large.script"
+  printf '1 -\nclose\n' >"$work/small.script"
+  for script in large small; do
+    /usr/bin/time -f "%x %e %M" -o "$work/time" "$sim" "$work/$script.script" --assets "$assets" \
+      >/dev/null 2>"$work/stderr" || true
+    read -r code seconds peak <"$work/time"
+    printf '%-34s exit %s, %6.1f s, peak RSS %6d kB, %s bytes\n' "$script script" "$code" "$seconds" "$peak" \
+      "$(stat -c %s "$work/$script.script")"
   done
 fi
 

@@ -78,7 +78,7 @@ class WindowRun {
     if (!kit::HoldGameLock(error)) return Fail("cannot start: " + error, kCannotStart);
     // The files the game keeps are no place for a recording: the settings would be lost, and the
     // recording with them when the window's size is saved over it.
-    outputs_.KeepOff("the settings file", window_.settingsFile);
+    outputs_.KeepOff("the settings file", window_.settings.path);
     std::string noLock;
     outputs_.KeepOff("the lock file", kit::GameLockPath(noLock));
     if (!OpenOutputs(error) || !EnterDataFolder(command_.assets, error)) {

@@ -90,11 +90,12 @@ void PrintTo(const Frame& frame, std::ostream* out) {
 }
 
 // The game's frame, as the kit makes it of the backend's calls: present, pump, read. `ask` calls one of
-// them (0 present, 1 pump, 2 read), filling the keys on a read. Ends with the first call that fails.
+// them (0 present, 1 pump, 2 read), filling the keys on a read. Ends with the first call that fails, or
+// by itself after `limit` frames.
 template <typename Ask>
-std::vector<Frame> Play(Ask ask, const std::function<void(int frame)>& beforeFrame = {}) {
+std::vector<Frame> Play(int limit, Ask ask, const std::function<void(int frame)>& beforeFrame = {}) {
   std::vector<Frame> frames;
-  for (int n = 0; n < 100000; ++n) {
+  for (int n = 0; n < limit; ++n) {
     if (beforeFrame) beforeFrame(n);
     Frame frame;
     unsigned char keys[256] = {};
@@ -123,7 +124,8 @@ struct TakeOverCase {
   const char* name;
   std::vector<ScriptLine> watched;
   std::vector<PlayerEvent> events;
-  bool takesOver;  // the recording holds frames of the player's (Right held)
+  bool takesOver;       // the recording holds frames of the player's (Right held)
+  int frames = 100000;  // the game ends by itself after so many frames
 };
 
 void PrintTo(const TakeOverCase& c, std::ostream* out) { *out << c.name; }
@@ -162,6 +164,12 @@ const TakeOverCase kTakeOverCases[] = {
      false},
     // Watched to its late close: the recording is the script.
     {"ALateCloseReached", {{Kind::Keys, 10, {kKeyLeft}, -1}, {Kind::Close, 0, {}, 1000}}, {}, false},
+    // ... and so it is when the game ends by itself before that close: the close bounded its waits.
+    {"TheGameEndsWhileALateCloseIsAwaited",
+     {{Kind::Keys, 10, {kKeyLeft}, -1}, {Kind::Close, 0, {}, 20000}},
+     {},
+     false,
+     50},
     // An arrow during a long spell takes over at once: the spell lasts until the arrow.
     {"ArrowDuringASpell",
      {{Kind::Keys, 3, {kKeyLeft}, -1},
@@ -211,6 +219,7 @@ TEST_P(TakeOver, TheRecordingGivesTheGameWhatTheWindowGaveIt) {
     }
   }
   const std::vector<Frame> watched = Play(
+      c.frames,
       [&](int call, unsigned char keys[256]) {
         switch (call) {
           case 0:
@@ -235,7 +244,7 @@ TEST_P(TakeOver, TheRecordingGivesTheGameWhatTheWindowGaveIt) {
   ScriptClock replay(0, Script(recorded), false);
   Mixer again;
   replay.Start(again, nullptr);
-  const std::vector<Frame> replayed = Play([&](int call, unsigned char keys[256]) {
+  const std::vector<Frame> replayed = Play(c.frames, [&](int call, unsigned char keys[256]) {
     return call == 0 ? replay.Present() : call == 1 ? replay.Pump() : replay.Read(keys);
   });
   EXPECT_EQ(replayed, watched) << "the recording:\n" << Text(Script(recorded));

@@ -40,28 +40,50 @@ void ScriptClock::Pass(int64_t ticks, bool inactive) {
 }
 
 int ScriptClock::Present() {
-  if (Closed()) return -1;
+  if (Reached()) return -1;
   Pass(kTicksPerFrame);
   return 0;
 }
 
-// The window stays inactive: the game waits and the sound pauses; a close still gets through.
+// The window stays inactive: the game waits and the sound pauses; a close still gets through. A watched
+// spell is held first, and may be cut short there: by the player taking over, when what passed of it in
+// whole milliseconds passes; by a close, when it lasts until that close.
 void ScriptClock::PassInactiveSpell() {
-  if (inactiveTicks_ <= 0) return;
-  const int64_t until = std::min(Now() + inactiveTicks_, std::max(Now(), closeAt_));
+  if (inactiveTicks_ <= 0 && spells_.empty()) return;
+  const int64_t ticks = std::min(inactiveTicks_, std::max<int64_t>(closeAt_ - Now(), 0));
   inactiveTicks_ = 0;
-  Pass(until - Now(), true);
+  std::vector<ScriptLine> spells;
+  spells.swap(spells_);
+  int64_t held = ticks;
+  if (hold_ && !live_ && ticks > 0) held = std::clamp<int64_t>(hold_(ticks), 0, ticks);
+  if (held < ticks) {
+    const bool closing = closeAt_ <= Now() + held;
+    int64_t ms = 0;
+    if (closing) {
+      held = std::max<int64_t>(closeAt_ - Now(), 0);
+      ms = (held * 1000 + kTicksPerSecond - 1) / kTicksPerSecond;
+    } else {
+      ms = held * 1000 / kTicksPerSecond;
+      held = MillisecondsToTicks(ms);
+    }
+    spells.clear();
+    if (ms > 0) spells.push_back({ScriptLine::Kind::Inactive, 0, {}, ms});
+  }
+  // A close taken while the spell was held, right at its end: the spell ends there too.
+  held = std::min(held, std::max<int64_t>(closeAt_ - Now(), 0));
+  for (const ScriptLine& spell : spells) Play(spell);
+  Pass(held, true);
 }
 
 int ScriptClock::Pump() {
   PassInactiveSpell();
-  return Closed() ? -1 : 0;
+  return Reached() ? -1 : 0;
 }
 
 int ScriptClock::Read(unsigned char keys[256]) {
   // A spell first seen by this read, after the pump, counts before it, as if the pump had held it.
   PassInactiveSpell();
-  if (Closed()) return -1;
+  if (Reached()) return -1;
   if (!live_) {
     std::fill(keys, keys + 256, 0);
     if (step_ < script_.size() && script_.KindAt(step_) == ScriptLine::Kind::Keys) {
@@ -69,12 +91,15 @@ int ScriptClock::Read(unsigned char keys[256]) {
       if (played_) {
         ScriptLine frame{ScriptLine::Kind::Keys, 1, {}, -1};
         script_.ForEachKey(step_, [&frame](int code) { frame.keys.push_back(code); });
-        played_(frame);
+        Play(frame);
       }
       if (++framesUsed_ >= script_.FramesAt(step_)) {
         ++step_;
         framesUsed_ = 0;
       }
+    } else if (played_) {
+      // The script's frames are over: the game reads no keys until its close comes.
+      ++idleFrames_;
     }
   }
   lastRead_ = Now();
@@ -85,7 +110,7 @@ int ScriptClock::Read(unsigned char keys[256]) {
 void ScriptClock::Sleep(int milliseconds) { Pass(MillisecondsToTicks(milliseconds)); }
 
 void ScriptClock::WaitForVoice(Mixer& mixer, int64_t voice) {
-  if (Closed()) return;
+  if (Reached()) return;
   int64_t remaining = mixer.VoiceRemaining(voice);
   if (remaining < 0) remaining = kNever;  // a loop never ends by itself: only a close ends the wait
   if (closeAt_ - Now() < remaining) remaining = closeAt_ - Now();
@@ -93,28 +118,100 @@ void ScriptClock::WaitForVoice(Mixer& mixer, int64_t voice) {
   Pass(remaining);
 }
 
+// A close from outside while the script plays is handed on once reached, after what was kept back.
 void ScriptClock::Take(const ScriptLine& line) {
+  if (line.kind == ScriptLine::Kind::Close && played_ && !live_ && !outsideClose_) {
+    outsideClose_ = line;
+    outsideCloseAt_ = CloseAt(line);
+  }
+  TakeLine(line);
+}
+
+int64_t ScriptClock::CloseAt(const ScriptLine& close) const {
+  return lastRead_ + (close.milliseconds < 0 ? 0 : MillisecondsToTicks(close.milliseconds));
+}
+
+void ScriptClock::TakeLine(const ScriptLine& line) {
   if (line.kind == ScriptLine::Kind::Close) {
-    const int64_t at = lastRead_ + (line.milliseconds < 0 ? 0 : MillisecondsToTicks(line.milliseconds));
-    closeAt_ = std::min(closeAt_, at);
+    closeAt_ = std::min(closeAt_, CloseAt(line));
   } else if (line.kind == ScriptLine::Kind::Inactive) {
     inactiveTicks_ += MillisecondsToTicks(std::max<int64_t>(line.milliseconds, 0));
   }
 }
 
 // Takes the close and inactive lines that follow the frame just read. A script that runs out of frames
-// without a close of its own closes the window right after its last frame.
+// without a close of its own closes the window right after its last frame. A spell is handed on as it
+// passes, the first close once it comes.
 void ScriptClock::TakeFollowingLines() {
   if (live_) return;
   while (step_ < script_.size() && script_.KindAt(step_) != ScriptLine::Kind::Keys) {
     const ScriptLine line = script_[step_++];
-    if (played_) played_(line);
-    Take(line);
+    if (line.kind == ScriptLine::Kind::Inactive) {
+      spells_.push_back(line);
+    } else {
+      scriptCloseAt_ = std::min(scriptCloseAt_, CloseAt(line));
+      if (played_ && !scriptClose_) {
+        scriptClose_ = line;
+      } else {
+        Play(line);
+      }
+    }
+    TakeLine(line);
   }
   if (step_ >= script_.size() && closeAt_ == kNever) closeAt_ = Now();
 }
 
+bool ScriptClock::Reached() {
+  if (!Closed()) return false;
+  Finish();
+  return true;
+}
+
+void ScriptClock::Play(const ScriptLine& line) {
+  if (!played_ || live_) return;
+  if (scriptClose_) {
+    keptBack_.Add(line);
+  } else {
+    played_(line);
+  }
+}
+
+void ScriptClock::PlayKeptBack() {
+  for (const ScriptLine& line : keptBack_) {
+    if (line.kind != ScriptLine::Kind::Close) played_(line);
+  }
+  if (idleFrames_ > 0) played_({ScriptLine::Kind::Keys, idleFrames_, {}, -1});
+}
+
+void ScriptClock::ForgetKeptBack() {
+  scriptClose_.reset();
+  scriptCloseAt_ = kNever;
+  outsideClose_.reset();
+  outsideCloseAt_ = kNever;
+  keptBack_.clear();
+  idleFrames_ = 0;
+}
+
+// The close that came first is handed on: the script's, with the script's lines that followed it (the
+// frames read with no keys after them are its waiting, which it stands for), or one from outside, after
+// all that the game read before it.
+void ScriptClock::Finish() {
+  if (played_ && !live_) {
+    if (scriptClose_ && scriptCloseAt_ <= outsideCloseAt_) {
+      played_(*scriptClose_);
+      for (const ScriptLine& line : keptBack_) played_(line);
+    } else if (outsideClose_) {
+      PlayKeptBack();
+      played_(*outsideClose_);
+    }
+  }
+  ForgetKeptBack();
+}
+
 void ScriptClock::TakeOver() {
+  if (played_ && !live_) PlayKeptBack();
+  ForgetKeptBack();
+  spells_.clear();
   script_.clear();
   step_ = 0;
   framesUsed_ = 0;

@@ -7,10 +7,18 @@
 // An `inactive MS` line taken after a read holds the next message pump (or the next read, when the spell
 // was seen there) for MS ms with the sound paused; a `close +MS` line closes the window MS ms after the
 // last read (or after time 0 before any read). The calendar second is epoch + time / 44100.
+//
+// A script watched in the window, which the player may take over, is handed on line by line as the game
+// reaches each: a frame as it is read, a spell as it passes, the close once the game gets there. A close
+// that the game waits for stays back until it comes, and so does all that follows it meanwhile (the frames
+// read with no keys once the script's are over): should the player take over first, the close is dropped
+// and what followed it is handed on, so that those lines bring the game to the very point the player
+// took it from.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "kit/clock/script_line.h"
@@ -24,6 +32,9 @@ class ScriptClock {
   // Time passing, for whoever renders the sound: `inactive` while the window is inactive. The clock
   // itself has already moved the mixer's game clock (not while inactive).
   using PassHook = std::function<void(int64_t ticks, bool inactive)>;
+  // A spell of the script, held in real time by whoever watches it: returns the ticks it was held, fewer
+  // when it was cut short (the player took over, or closed the window: that close is taken first).
+  using HoldHook = std::function<int64_t(int64_t ticks)>;
 
   // `script`: the lines to play, whose end is a close. `live`: no script; the lines come one by one
   // through Take as they happen, and the keys from whoever reads them.
@@ -31,12 +42,20 @@ class ScriptClock {
 
   // The window (or stage) opens: time starts at 0 and the lines before the first frame are taken.
   void Start(Mixer& mixer, PassHook hook);
-  // Each line of the script as it plays: one frame of keys at each read, and every inactive and close
-  // line as it is taken. Set before Start.
+  // Each line of the script as the game reaches it: one frame of keys at each read, a spell as it passes,
+  // the close once it comes. A spell cut short is handed on as what passed of it: `inactive MS` of the
+  // whole milliseconds held, or, cut by a close, of as many as reach that close. A close taken from
+  // outside while the script plays (the close box) is handed on too, once reached. Set before Start.
   void OnPlayed(std::function<void(const ScriptLine&)> played) { played_ = std::move(played); }
+  // Each spell of the script is held by `hold` before the clock passes it. Set before Start.
+  void OnSpell(HoldHook hold) { hold_ = std::move(hold); }
   // The player takes over from the script: what is left of it (its frames, a spell not yet held, its
-  // close) is dropped, the time stays, and the clock goes on live from here.
+  // close) is dropped, the time stays, and the clock goes on live from here. What followed a close not
+  // reached is handed on first.
   void TakeOver();
+  // The game has ended. A close it was waiting for, or one taken and not yet asked about, is handed on
+  // all the same, with what followed it: the game's waits were bounded by it.
+  void Finish();
 
   int Present();
   int Pump();
@@ -61,6 +80,16 @@ class ScriptClock {
   void Pass(int64_t ticks, bool inactive = false);
   void PassInactiveSpell();
   void TakeFollowingLines();
+  void TakeLine(const ScriptLine& line);
+  // Whether the window is closed; hands the close on when it is first found so.
+  bool Reached();
+  // Hands `line` on, or keeps it back behind a close not yet reached.
+  void Play(const ScriptLine& line);
+  // Hands on what was kept back behind the close, less any close (a close not reached is dropped).
+  void PlayKeptBack();
+  // Forgets the closes not handed on and what was kept back behind them.
+  void ForgetKeptBack();
+  int64_t CloseAt(const ScriptLine& close) const;
 
   int64_t epoch_;
   Script script_;
@@ -68,6 +97,16 @@ class ScriptClock {
   Mixer* mixer_ = nullptr;
   PassHook hook_;
   std::function<void(const ScriptLine&)> played_;
+  HoldHook hold_;
+  std::vector<ScriptLine> spells_;  // the script's spells taken and not yet passed, as they were written
+  // The script's first close, once taken, until it is handed on; where it closes; what came after it.
+  std::optional<ScriptLine> scriptClose_;
+  int64_t scriptCloseAt_ = kNever;
+  Script keptBack_;
+  int64_t idleFrames_ = 0;  // read after the script's frames, with no keys, while its close is awaited
+  // A close taken from outside while the script plays, until it is handed on; where it closes.
+  std::optional<ScriptLine> outsideClose_;
+  int64_t outsideCloseAt_ = kNever;
   size_t step_ = 0;
   int64_t framesUsed_ = 0;
   int64_t closeAt_;

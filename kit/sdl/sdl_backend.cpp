@@ -38,6 +38,7 @@ SdlBackend::SdlBackend(int64_t epoch, std::optional<Script> watch, LineHook onLi
       }) {
   // The watched lines are the game's own until the player takes over.
   if (takeOver_) clock_.OnPlayed([this](const ScriptLine& line) { Emit(line); });
+  if (watching_) clock_.OnSpell([this](int64_t ticks) { return HoldWatchedSpell(ticks); });
 }
 
 int SdlBackend::Open(Mixer& mixer) {
@@ -50,13 +51,13 @@ int SdlBackend::Open(Mixer& mixer) {
   }
   events_.Open();
   open_ = true;
-  clock_.Start(mixer, [this](int64_t ticks, bool inactive) {
-    if (watching_ && inactive) HoldWatchedSpell(ticks);
-  });
+  clock_.Start(mixer, nullptr);
   return 0;
 }
 
+// A close the watched game waited for and did not reach is a line of the game's all the same.
 void SdlBackend::Close() {
+  clock_.Finish();
   sound_.Close([this](int milliseconds) { Delay(milliseconds); });
   events_.Close();
   ClosePlatform();
@@ -82,12 +83,12 @@ void SdlBackend::Emit(const ScriptLine& line) {
 
 // The close becomes a line when the clock is next asked about it: measured from the last read on the
 // clock, `sinceNow` ticks of a wait in progress included. A close first seen by a read counts right
-// after it.
+// after it. While a script is watched, the clock hands the line on, after what the game read before it.
 void SdlBackend::TakeClose(int64_t sinceNow) {
   if (WatchedClose() || !events_.Closed() || closeTaken_) return;
   closeTaken_ = true;
   const ScriptLine line = clock_.CloseLine(sinceNow);
-  Emit(line);
+  if (!watching_) Emit(line);
   clock_.Take(line);
 }
 
@@ -160,24 +161,30 @@ void SdlBackend::HoldWhileInactiveOrPaused() {
   clock_.Take(line);
 }
 
-// A watched script's inactive spell: the game and its sound stand still for that long.
-void SdlBackend::HoldWatchedSpell(int64_t ticks) {
+// A watched script's inactive spell: the game and its sound stand still for that long. When the player
+// may take over, a game key ends the spell at once, and so does the close, which is taken where it came.
+// Returns the ticks held; watching alone, the whole spell (a close ends the watching off the clock).
+int64_t SdlBackend::HoldWatchedSpell(int64_t ticks) {
   sound_.Feed();
   mixer_->SetPaused(true);
-  WaitReal(ticks);
+  const int64_t passed = WaitReal(ticks, takeOver_);
   sound_.Feed();
   mixer_->SetPaused(false);
   RestartPacing();
+  if (!takeOver_) return ticks;
+  TakeClose(passed);
+  return passed;
 }
 
 // Lets `ticks` of the game's time pass in real time, handling events meanwhile; time the window spends
-// inactive does not count. Returns how much passed: less when the window was closed first.
-int64_t SdlBackend::WaitReal(int64_t ticks) {
+// inactive does not count. Returns how much passed: less when the window was closed first, or, with
+// `untilTakeOver`, when a game key takes over.
+int64_t SdlBackend::WaitReal(int64_t ticks, bool untilTakeOver) {
   const uint64_t frequency = SDL_GetPerformanceFrequency();
   uint64_t counted = 0;
   int64_t passed = 0;
   uint64_t last = SDL_GetPerformanceCounter();
-  while (Usable() && passed < ticks) {
+  while (Usable() && passed < ticks && !(untilTakeOver && takingOver_)) {
     sound_.Feed();
     const int64_t leftMs = std::min(ticks - passed, kTicksPerSecond) * 1000 / kTicksPerSecond + 1;
     WaitForEvent(static_cast<int>(std::min<int64_t>(leftMs, kVoicePollMs)));
@@ -221,7 +228,8 @@ int SdlBackend::ReadKeys(unsigned char keys[256]) {
     HandleEvents();
     HoldWhileInactiveOrPaused();
   }
-  if (takingOver_) TakeOver();
+  // A window closed meanwhile is not taken over: the close ends the watched game where it came.
+  if (takingOver_ && !events_.Closed()) TakeOver();
   if (watching_ && !takeOver_) return events_.Closed() ? -1 : clock_.Read(keys);
   if (watching_) {
     // The script's frame, which the clock hands on as a line; a close seen meanwhile follows it.
@@ -273,7 +281,7 @@ void SdlBackend::WaitForVoice(Mixer& mixer, int64_t voice) {
   }
   int64_t ticks = mixer.VoiceRemaining(voice);
   if (ticks < 0) ticks = kNever;
-  const int64_t passed = WaitReal(std::min(ticks, clock_.UntilClose()));
+  const int64_t passed = WaitReal(std::min(ticks, clock_.UntilClose()), false);
   TakeClose(passed);
   if (!WatchedClose() || !events_.Closed()) clock_.WaitForVoice(mixer, voice);
 }

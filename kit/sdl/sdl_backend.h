@@ -4,9 +4,10 @@
 // The dice, IsClipPlaying and the waits follow that clock, so a game replays exactly from its lines;
 // real time only paces it. Watching a script, its lines move the clock and the game follows them at
 // real speed, unless the player may take over (practice from a recording): then the first game key
-// pressed takes over at the frame that reads it, and the game goes on live from there. Events come
-// through the one pump (kit/sdl/event_pump.h), the sound goes out through kit/sdl/sound_output.h, and an
-// inactive or paused window holds the game here; M switches the sound off and on.
+// pressed takes over at the frame that reads it (one pressed during a watched spell ends the spell
+// there), and the game goes on live from there. Events come through the one pump
+// (kit/sdl/event_pump.h), the sound goes out through kit/sdl/sound_output.h, and an inactive or paused
+// window holds the game here; M switches the sound off and on.
 //
 // SDL starts here as the window or the page opens (its video, on which the events, the pads and the sound
 // build), and stops here as it closes, after everything of the platform's. A platform adds what comes
@@ -95,8 +96,8 @@ class SdlBackend : public Backend {
   bool Held() const;
   bool StartSdl();
   void HoldWhileInactiveOrPaused();
-  void HoldWatchedSpell(int64_t ticks);
-  int64_t WaitReal(int64_t ticks);
+  int64_t HoldWatchedSpell(int64_t ticks);
+  int64_t WaitReal(int64_t ticks, bool untilTakeOver);
   void Emit(const ScriptLine& line);
   void TakeClose(int64_t sinceNow);
   bool Usable() const { return open_ && !events_.Closed(); }

@@ -33,8 +33,9 @@ struct WindowOptions {
   // Watches a script instead of a player: its keys, inactive spells and close play out at real speed;
   // the keyboard and the pads do not steer, and the close box or Escape end the watching at once.
   std::optional<Script> watch;
-  // With `watch`: the first game key the player presses takes over at that frame, and the player plays
-  // on from there. The lines watched up to there go to onLine as they are played.
+  // With `watch`: the first game key the player presses takes over at that frame (a watched spell ends
+  // there), and the player plays on from there. The lines watched up to there go to onLine as the game
+  // reaches them, a close not reached never, and the close box or Escape end the game as in play.
   bool takeOver = false;
   // Starts without sound (M brings it back); the settings' volume applies either way.
   bool mute = false;

@@ -6,6 +6,9 @@
 #               recording writes the same trace
 #   practice    a golden replay watched with --record until a key takes over: yokero-sim on the new
 #               recording writes the window's trace; and one watched to its end is the golden game
+#   take_over   a script watched with --record taken over where it has the game wait: during its late close
+#               by an arrow, during an inactive spell by an arrow or ended there by Escape; each new
+#               recording writes the window's trace in yokero-sim
 #   goldens     every golden replay watched with --replay --trace gives its golden digest
 #   refused     a recording that cannot be written, a broken script: one line, exit code 2, no window
 #   disk_full   the disk fills while the game is recorded: one line, and the recording still replays
@@ -142,6 +145,69 @@ case ${1:?case} in
     "$sim" "$record" --trace "$E2E_TMP/whole.jsonl" --assets "$assets" || fail "yokero-sim ended with $?"
     expect_eq "$(digest "$E2E_TMP/whole.jsonl")" "$(sed -n 's/^digest sha256 //p' "$replays/missile.expected")" \
       "the digest of the game watched to its end, replayed from the new recording"
+    ;;
+  take_over)
+    # Each row: its name, the watched script's lines after its header, the key. The scripts' frames end
+    # with the one that reads Space on the Title screen, which is first drawn then, before the start pause:
+    # the spell of 30 s holds it there, while the late close lets play begin and waits 20 s. An arrow
+    # takes over during the wait, is held a second, and the close box ends the game; Escape ends it at
+    # once.
+    in_play() { play_shown && figures_shown; }
+    start_xvfb
+    rows=(
+      'late_close|1 -\n1 space\nclose +20000\n|Left'
+      'spell_arrow|1 -\n1 space\ninactive 30000\n60 right\nclose\n|Left'
+      'spell_escape|1 -\n1 space\ninactive 30000\n60 right\nclose\n|Escape'
+    )
+    for row in "${rows[@]}"; do
+      IFS='|' read -r name lines key <<<"$row"
+      watched="$E2E_TMP/$name.watched"
+      record="$E2E_TMP/$name.script"
+      printf 'epoch 1767225600\n%b' "$lines" >"$watched"
+      start_program "$out" "$err" env -C "$assets" SDL_AUDIODRIVER=dummy "$yokero" --replay "$watched" \
+        --record "$record" --trace "$E2E_TMP/$name.jsonl"
+      pid=$E2E_PID
+      wid=$(wait_window "$pid") || exit 1
+      if [ "$name" = late_close ]; then
+        # Play has begun (the figures without the instruction line, not the blank window before the
+        # first frame), and the game reads frames with no keys for a while first.
+        wait_screen in_play 20 "the watched game did not reach play ($name)"
+        sleep 1
+      else
+        wait_screen title_shown 20 "the watched game did not start ($name)"
+        sleep 0.5
+      fi
+      if [ "$key" = Escape ]; then
+        send_key Escape
+      else
+        xdotool keydown "$key" || fail "could not hold $key"
+        sleep 1
+        xdotool keyup "$key"
+        close_window "$wid"
+      fi
+      wait_exit "$pid" 20
+      expect_eq "$E2E_CODE" 0 "exit code ($name)"
+      expect_eq "$(grep -v '^CRITICAL: ' "$err")" "" "stderr ($name)"
+      expect_eq "$(sed -n 4,5p "$record")" "$(printf '1 -\n1 space')" "the recording's start: the watched game's ($name)"
+      tail -n 1 "$record" | grep -q '^close +[0-9]*$' || fail "last line of the recording ($name): $(tail -n 1 "$record")"
+      case $name in
+        late_close)
+          # The frames read while the close was awaited, then the player's; the close never came.
+          sed -n 6p "$record" | grep -q '^[0-9]* -$' || fail "no waiting frames in the recording: $(sed -n 6p "$record")"
+          sed -n 7p "$record" | grep -q '^[0-9]* left$' || fail "the player's walk does not follow: $(sed -n 7p "$record")"
+          expect_eq "$(grep -c '^close' "$record")" 1 "close lines in the recording ($name)"
+          ;;
+        spell_*)
+          # The spell as far as it went, short of its 30 s.
+          spell=$(sed -n 's/^inactive //p' "$record")
+          [ -n "$spell" ] && [ "$spell" -lt 30000 ] || fail "the spell in the recording ($name): '$spell'"
+          [ "$key" = Escape ] || grep -q '^[0-9]* left$' "$record" || fail "the player's walk is not in the recording ($name)"
+          ;;
+      esac
+      "$sim" "$record" --trace "$E2E_TMP/$name.sim.jsonl" --assets "$assets" || fail "yokero-sim ended with $? ($name)"
+      expect_eq "$(digest "$E2E_TMP/$name.jsonl")" "$(digest "$E2E_TMP/$name.sim.jsonl")" \
+        "the window's trace against yokero-sim's ($name, kept with E2E_KEEP)"
+    done
     ;;
   goldens)
     names=()

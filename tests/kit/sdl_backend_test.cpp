@@ -1,0 +1,276 @@
+// Practice from a recording, without a display: the SDL layer watches a script while SDL's event queue
+// alone carries what the player does (a key, Escape, the close box), and writes the game's lines as it
+// goes. Those lines, played again by the script clock as yokero-sim plays them, must give the game the
+// very answers the watched window gave it: every call's result, the clock after it, and the keys read.
+#include "kit/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "kit/clock/script_clock.h"
+#include "kit/kit.h"
+#include "kit/sound/mixer.h"
+
+namespace kit {
+namespace {
+
+using Kind = ScriptLine::Kind;
+
+// What the player does, as SDL's events.
+SDL_Event Key(SDL_Scancode scancode, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.scancode = scancode;
+  return event;
+}
+
+SDL_Event CloseBox() {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_CLOSE;
+  return event;
+}
+
+// The SDL layer over no window: frames go nowhere and are not paced, so a watched script's frames come
+// as fast as the test asks for them; its inactive spells still pass in real time, as they are watched.
+class WatchedWindow final : public SdlBackend {
+ public:
+  WatchedWindow(Script watch, std::vector<ScriptLine>& lines)
+      : SdlBackend(
+            0, std::move(watch), [&lines](const ScriptLine& line) { lines.push_back(line); }, true) {}
+
+  // Runs once, at the `n`th wait for events (counted from 1) in a spell or a waiting play.
+  void AtWait(int n, std::function<void()> what) {
+    waitsLeft_ = n;
+    atWait_ = std::move(what);
+  }
+
+ private:
+  bool InitSdl() override { return SDL_Init(SDL_INIT_EVENTS) == 0; }
+  std::string WhatOpens() const override { return "no window"; }
+  bool OpenPlatform(Mixer&) override { return true; }
+  void ClosePlatform() override {}
+  bool Show(SDL_Surface*) override { return true; }
+  void PaceFrame() override {}
+  void RestartPacing() override {}
+  void Delay(int) override {}
+  // Each wait lasts at least what it asks for, so that some of a spell has gone by when the player acts.
+  void WaitForEvent(int milliseconds) override {
+    if (atWait_ && --waitsLeft_ == 0) {
+      std::function<void()> what = std::move(atWait_);
+      atWait_ = nullptr;
+      what();
+    }
+    SDL_Delay(static_cast<Uint32>(milliseconds));
+  }
+
+  int waitsLeft_ = 0;
+  std::function<void()> atWait_;
+};
+
+// What the game saw of one frame: the results of its calls, the clock after each, the keys it read.
+struct Frame {
+  std::vector<int> results;
+  std::vector<int64_t> times;
+  std::vector<int> keys;
+  bool operator==(const Frame&) const = default;
+};
+
+void PrintTo(const Frame& frame, std::ostream* out) {
+  for (size_t i = 0; i < frame.results.size(); ++i) *out << frame.results[i] << "@" << frame.times[i] << " ";
+  *out << "keys";
+  for (int code : frame.keys) *out << " " << code;
+}
+
+// The game's frame, as the kit makes it of the backend's calls: present, pump, read. `ask` calls one of
+// them (0 present, 1 pump, 2 read), filling the keys on a read. Ends with the first call that fails, or
+// by itself after `limit` frames.
+template <typename Ask>
+std::vector<Frame> Play(int limit, Ask ask, const std::function<void(int frame)>& beforeFrame = {}) {
+  std::vector<Frame> frames;
+  for (int n = 0; n < limit; ++n) {
+    if (beforeFrame) beforeFrame(n);
+    Frame frame;
+    unsigned char keys[256] = {};
+    for (int call = 0; call < 3; ++call) {
+      frame.results.push_back(ask(call, keys));
+      frame.times.push_back(GameTime());
+      if (frame.results.back() != 0) break;
+    }
+    for (int code = 0; code < 256; ++code) {
+      if (keys[code]) frame.keys.push_back(code);
+    }
+    frames.push_back(frame);
+    if (frame.results.back() != 0) break;
+  }
+  return frames;
+}
+
+// What happens to the watched game, and when.
+struct PlayerEvent {
+  int frame;        // before this frame's calls; -1: during the first spell, at its `wait`th wait
+  SDL_Event event;  // pushed onto SDL's queue
+  int wait = 0;
+};
+
+struct TakeOverCase {
+  const char* name;
+  std::vector<ScriptLine> watched;
+  std::vector<PlayerEvent> events;
+  bool takesOver;       // the recording holds frames of the player's (Right held)
+  int frames = 100000;  // the game ends by itself after so many frames
+};
+
+void PrintTo(const TakeOverCase& c, std::ostream* out) { *out << c.name; }
+
+// A script's lines as text, to compare two of them: `N codes`, `inactive MS`, `close MS`.
+std::string Text(const Script& script) {
+  std::string text;
+  for (const ScriptLine& line : script) {
+    if (line.kind == Kind::Keys) {
+      text += std::to_string(line.frames);
+      for (int code : line.keys) text += " " + std::to_string(code);
+    } else {
+      text += (line.kind == Kind::Close ? "close " : "inactive ") + std::to_string(line.milliseconds);
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+const TakeOverCase kTakeOverCases[] = {
+    // The player takes over with an arrow a few frames into the script, holds it, then closes the window.
+    {"ArrowDuringTheFrames",
+     {{Kind::Keys, 10, {kKeyLeft}, -1}, {Kind::Close, 0, {}, 5000}},
+     {{4, Key(SDL_SCANCODE_RIGHT, true)}, {8, Key(SDL_SCANCODE_RIGHT, false)}, {12, CloseBox()}},
+     true},
+    // The script's frames are over and its close is 20 s away: the game goes on reading no keys until the
+    // arrow, and the player's frames follow those.
+    {"ArrowWhileALateCloseIsAwaited",
+     {{Kind::Keys, 10, {kKeyLeft}, -1}, {Kind::Close, 0, {}, 20000}},
+     {{200, Key(SDL_SCANCODE_RIGHT, true)}, {205, Key(SDL_SCANCODE_RIGHT, false)}, {210, CloseBox()}},
+     true},
+    // ... and the close box instead of a key: the window closes there, not at the script's close.
+    {"CloseBoxWhileALateCloseIsAwaited",
+     {{Kind::Keys, 10, {kKeyLeft}, -1}, {Kind::Close, 0, {}, 20000}},
+     {{200, CloseBox()}},
+     false},
+    // Watched to its late close: the recording is the script.
+    {"ALateCloseReached", {{Kind::Keys, 10, {kKeyLeft}, -1}, {Kind::Close, 0, {}, 1000}}, {}, false},
+    // ... and so it is when the game ends by itself before that close: the close bounded its waits.
+    {"TheGameEndsWhileALateCloseIsAwaited",
+     {{Kind::Keys, 10, {kKeyLeft}, -1}, {Kind::Close, 0, {}, 20000}},
+     {},
+     false,
+     50},
+    // An arrow during a long spell takes over at once: the spell lasts until the arrow.
+    {"ArrowDuringASpell",
+     {{Kind::Keys, 3, {kKeyLeft}, -1},
+      {Kind::Inactive, 0, {}, 60000},
+      {Kind::Keys, 10, {kKeyUp}, -1},
+      {Kind::Close, 0, {}, 1000}},
+     {{-1, Key(SDL_SCANCODE_RIGHT, true), 4}, {8, Key(SDL_SCANCODE_RIGHT, false)}, {10, CloseBox()}},
+     true},
+    // Escape during a spell ends the game there.
+    {"EscapeDuringASpell",
+     {{Kind::Keys, 3, {kKeyLeft}, -1},
+      {Kind::Inactive, 0, {}, 60000},
+      {Kind::Keys, 10, {kKeyUp}, -1},
+      {Kind::Close, 0, {}, 1000}},
+     {{-1, Key(SDL_SCANCODE_ESCAPE, true), 4}},
+     false},
+    // ... and so does the close box.
+    {"CloseBoxDuringASpell",
+     {{Kind::Keys, 3, {kKeyLeft}, -1},
+      {Kind::Inactive, 0, {}, 60000},
+      {Kind::Keys, 10, {kKeyUp}, -1},
+      {Kind::Close, 0, {}, 1000}},
+     {{-1, CloseBox(), 4}},
+     false},
+    // A spell while the script's late close is awaited, and an arrow during it.
+    {"ArrowDuringASpellWhileALateCloseIsAwaited",
+     {{Kind::Keys, 3, {kKeyLeft}, -1}, {Kind::Inactive, 0, {}, 60000}, {Kind::Close, 0, {}, 90000}},
+     {{-1, Key(SDL_SCANCODE_RIGHT, true), 4}, {8, Key(SDL_SCANCODE_RIGHT, false)}, {10, CloseBox()}},
+     true},
+};
+
+class TakeOver : public testing::TestWithParam<TakeOverCase> {};
+
+TEST_P(TakeOver, TheRecordingGivesTheGameWhatTheWindowGaveIt) {
+  const TakeOverCase& c = GetParam();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(surface, nullptr) << SDL_GetError();
+
+  std::vector<ScriptLine> recorded;
+  Mixer mixer;
+  WatchedWindow window(Script(c.watched), recorded);
+  ASSERT_EQ(window.Open(mixer), 0);
+  for (const PlayerEvent& e : c.events) {
+    if (e.frame < 0) {
+      SDL_Event event = e.event;
+      window.AtWait(e.wait, [event]() mutable { SDL_PushEvent(&event); });
+    }
+  }
+  const std::vector<Frame> watched = Play(
+      c.frames,
+      [&](int call, unsigned char keys[256]) {
+        switch (call) {
+          case 0:
+            window.Update();
+            return window.Present(surface);
+          case 1:
+            return window.Pump();
+          default:
+            window.Update();
+            return window.ReadKeys(keys);
+        }
+      },
+      [&](int frame) {
+        for (const PlayerEvent& e : c.events) {
+          SDL_Event event = e.event;
+          if (e.frame == frame) SDL_PushEvent(&event);
+        }
+      });
+  window.Close();
+  SDL_FreeSurface(surface);
+
+  ScriptClock replay(0, Script(recorded), false);
+  Mixer again;
+  replay.Start(again, nullptr);
+  const std::vector<Frame> replayed = Play(c.frames, [&](int call, unsigned char keys[256]) {
+    return call == 0 ? replay.Present() : call == 1 ? replay.Pump() : replay.Read(keys);
+  });
+  EXPECT_EQ(replayed, watched) << "the recording:\n" << Text(Script(recorded));
+
+  // The player's frames are in the recording, or none are.
+  bool played = false;
+  for (const ScriptLine& line : recorded) {
+    played = played || (line.kind == Kind::Keys && line.keys == std::vector<int>{kKeyRight});
+  }
+  EXPECT_EQ(played, c.takesOver);
+  ASSERT_FALSE(recorded.empty());
+  EXPECT_EQ(recorded.back().kind, Kind::Close) << "the recording ends with the close";
+  // A spell the player cut short is in the recording as what passed of it, and no longer.
+  for (const ScriptLine& line : recorded) {
+    if (line.kind == Kind::Inactive) {
+      EXPECT_LT(line.milliseconds, 60000);
+    }
+  }
+  // Watched to its end, untouched: the recording is the script.
+  if (c.events.empty()) {
+    EXPECT_EQ(Text(Script(recorded)), Text(Script(c.watched)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Watched, TakeOver, testing::ValuesIn(kTakeOverCases),
+                         [](const testing::TestParamInfo<TakeOverCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace kit

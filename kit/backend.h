@@ -33,6 +33,9 @@ class Backend {
   // KitEnd: stop the sound feed and close the window.
   virtual void Close() = 0;
 
+  // Called before each Present: whether the frame holds the Title screen's instruction line, so that the
+  // window and the page can show their own hint next to it, over the frame.
+  virtual void NoteTitleLine(bool /*shown*/) {}
   // Shows the back buffer and paces to 60 frames a second. -1 once the window is closed.
   virtual int Present(SDL_Surface* frame) = 0;
   // Handles window events; blocks while the window is inactive. -1 once the window is closed.

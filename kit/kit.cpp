@@ -54,6 +54,7 @@ struct Kit {
   int onceClip = -1;  // the mixer id of PlaySoundFileOnce's one-voice clip
   TextRenderer text;
   LabelStyle labels;
+  bool titleLine = false;  // the frame being drawn holds the Title screen's instruction line
   CallObserver observer;
 };
 
@@ -258,6 +259,9 @@ int ClearFrame() {
 int PresentFrame() {
   auto& k = K();
   if (!k.open) return -1;
+  // The window and the page add their own hint under the title's line, over the frame and never in it.
+  k.backend->NoteTitleLine(k.titleLine);
+  k.titleLine = false;
   return k.backend->Present(k.frame);
 }
 
@@ -271,6 +275,7 @@ int DrawLabel(int x, int y, const char* text, uint32_t colour, uint32_t) {
   kit::Note(kit::KitOp::DrawLabel, {int64_t{x}, int64_t{y}, std::string(text ? text : ""), int64_t{colour}});
   auto& k = K();
   if (!k.open || !text) return -1;
+  if (kit::IsTitleLine(text)) k.titleLine = true;
   k.backend->Update();
   if (!k.drawing) return k.text.Ready() ? 0 : -1;
   if (!k.text.Ready()) return -1;

@@ -47,6 +47,8 @@ Language LanguageOfLocale(const std::function<const char*(const char*)>& variabl
 
 std::span<const GameLine> GameLines() { return kGameLines; }
 
+bool IsTitleLine(const char* text) { return text != nullptr && kGameLines[0].japanese == text; }
+
 const char* LineToDraw(const char* text, Language language) {
   if (language != Language::kEnglish || text == nullptr) return text;
   for (const GameLine& line : kGameLines) {

@@ -37,6 +37,8 @@ struct GameLine {
 };
 // Every line the game draws, with its English line.
 std::span<const GameLine> GameLines();
+// Whether `text` is the Title screen's instruction line (the first of GameLines).
+bool IsTitleLine(const char* text);
 // The text to draw for `text` in `language`: its English line when it is one of the game's own lines and
 // the language is English, else `text` itself.
 const char* LineToDraw(const char* text, Language language);

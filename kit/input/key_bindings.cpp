@@ -10,16 +10,13 @@
 namespace kit {
 namespace {
 
-// The keys that keep their own meaning: the window's own keys that act alone (a key the window reads
-// only with Alt is free alone), and each action's key.
-bool KeepsItsMeaning(SDL_Scancode scancode) {
+// The window's own keys that act alone (a key the window reads only with Alt is free alone), and Escape,
+// which always quits: no action may take them.
+bool IsReserved(SDL_Scancode scancode) {
   for (const WindowKey& k : kWindowKeys) {
     if (!k.withAlt && k.key.scancode == scancode) return true;
   }
-  for (const Action& a : kActions) {
-    if (a.key.scancode == scancode) return true;
-  }
-  return false;
+  return scancode == SDL_SCANCODE_ESCAPE;
 }
 
 std::string_view Trim(std::string_view s) {
@@ -42,6 +39,8 @@ std::string ActionNames() {
   return names;
 }
 
+std::string NameOf(int scancode) { return SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode)); }
+
 }  // namespace
 
 std::string KeyBindings::Bind(std::string_view action, std::string_view keys) {
@@ -55,18 +54,21 @@ std::string KeyBindings::Bind(std::string_view action, std::string_view keys) {
     const size_t comma = keys.find(',');
     const std::string name(Trim(keys.substr(0, comma)));
     const SDL_Scancode scancode = name.empty() ? SDL_SCANCODE_UNKNOWN : SDL_GetScancodeFromName(name.c_str());
+    const auto bound = std::find_if(bound_.begin(), bound_.end(),
+                                    [scancode](const Bound& b) { return b.scancode == scancode; });
     std::string wrong;
     if (name.empty()) {
       wrong = "an empty key name (keys are separated by commas)";
     } else if (scancode == SDL_SCANCODE_UNKNOWN || DirectInputCode(scancode) == 0) {
       wrong = "unknown key \"" + name + "\"";
-    } else if (KeepsItsMeaning(scancode)) {
-      wrong = SDL_GetScancodeName(scancode) + std::string(" keeps its own meaning and cannot be bound");
-    } else if (const auto bound = codes_.find(scancode); bound != codes_.end()) {
-      wrong = SDL_GetScancodeName(scancode) + std::string(" is bound already, to ") +
-              std::string(ActionName(bound->second));
+    } else if (scancode == SDL_SCANCODE_ESCAPE && found->code == kKeyEscape) {
+      // Quit has Escape, whatever else it is given.
+    } else if (IsReserved(scancode)) {
+      wrong = NameOf(scancode) + " keeps its own meaning and cannot be bound";
+    } else if (bound != bound_.end()) {
+      wrong = NameOf(scancode) + " is bound already, to " + std::string(ActionName(bound->code));
     } else {
-      codes_[scancode] = found->code;
+      bound_.push_back({scancode, found->code});
     }
     if (problem.empty()) problem = wrong;
     if (comma == std::string_view::npos) break;
@@ -75,9 +77,60 @@ std::string KeyBindings::Bind(std::string_view action, std::string_view keys) {
   return problem;
 }
 
+std::vector<int> KeyBindings::KeysOf(int code) const {
+  std::vector<int> keys;
+  if (code == kKeyEscape) keys.push_back(SDL_SCANCODE_ESCAPE);
+  for (const Bound& b : bound_) {
+    if (b.code == code) keys.push_back(b.scancode);
+  }
+  // An action the player did not name keeps its own key, unless the player gave that key to another.
+  if (keys.empty()) {
+    for (const Action& a : kActions) {
+      if (a.code == code && CodeOf(a.key.scancode) == code) keys.push_back(a.key.scancode);
+    }
+  }
+  return keys;
+}
+
 int KeyBindings::CodeOf(int sdlScancode) const {
-  const auto it = codes_.find(sdlScancode);
-  return it == codes_.end() ? 0 : it->second;
+  if (sdlScancode == SDL_SCANCODE_ESCAPE) return kKeyEscape;
+  for (const Bound& b : bound_) {
+    if (b.scancode == sdlScancode) return b.code;
+  }
+  for (const Action& a : kActions) {
+    if (a.key.scancode != sdlScancode) continue;
+    const bool named =
+        std::any_of(bound_.begin(), bound_.end(), [&a](const Bound& b) { return b.code == a.code; });
+    return named ? 0 : a.code;
+  }
+  return DirectInputCode(sdlScancode);
+}
+
+std::map<std::string, std::string> KeyBindings::KeysInUse() const {
+  std::map<std::string, std::string> inUse;
+  for (const Action& a : kActions) {
+    std::string names;
+    for (int scancode : KeysOf(a.code)) names += (names.empty() ? "" : ", ") + NameOf(scancode);
+    inUse[std::string(a.name)] = names;
+  }
+  return inUse;
+}
+
+std::vector<std::string> KeyBindings::Unkeyed() const {
+  std::vector<std::string> phrases;
+  for (const Action& a : kActions) {
+    if (KeysOf(a.code).empty())
+      phrases.push_back(std::string(a.name) + " has no key now: give it one in [keys]");
+  }
+  return phrases;
+}
+
+std::string KeyBindings::Reserved() {
+  std::string names;
+  for (const WindowKey& k : kWindowKeys) {
+    if (!k.withAlt) names += NameOf(k.key.scancode) + ", ";
+  }
+  return names + NameOf(SDL_SCANCODE_ESCAPE);
 }
 
 }  // namespace kit

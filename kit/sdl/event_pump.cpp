@@ -51,9 +51,11 @@ void EventPump::HandleKey(const SDL_KeyboardEvent& key) {
   if (down && key.repeat == 0 && IsWindowKey(WindowCommand::kPause, key.keysym.scancode, key.keysym.mod)) {
     paused_ = !paused_;
   }
-  if (const int bound = bindings_.CodeOf(scancode)) {
-    if (down) {
-      heldBound_[scancode] = bound;
+  // A key that plays another code than its own (a bound key, or an action's key that lost its action,
+  // which plays nothing) is held apart from the keyboard's own keys.
+  if (const int code = bindings_.CodeOf(scancode); code != DirectInputCode(scancode)) {
+    if (down && code != 0) {
+      heldBound_[scancode] = code;
     } else {
       heldBound_.erase(scancode);
     }

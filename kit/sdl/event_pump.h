@@ -10,8 +10,9 @@
 // pump's in kit/input/actions.h.
 //
 // Keys the player bound to the game's actions (kit/input/key_bindings.h) play their action's key in the
-// Key snapshot, as one more source beside the keyboard and the pads. P still reaches the snapshot as
-// its own key, as F11 does; no screen of the game reads it.
+// Key snapshot, as one more source beside the keyboard and the pads; an action's own key that the player
+// moved away plays nothing. P still reaches the snapshot as its own key, as F11 does; no screen of the
+// game reads it.
 #pragma once
 
 #include <SDL_events.h>

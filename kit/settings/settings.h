@@ -44,8 +44,9 @@ std::string SettingsPath();
 // Reads `path` into `settings`. A missing file leaves the defaults and is no problem, and a byte-order
 // mark before the first line is passed over. Otherwise, what could be read is taken, and each phrase in
 // `problems` says what could not (an unreadable file, a line that is not key=value, an unknown key, a
-// value out of range, a [keys] entry that binds nothing, the lines past the first 4 KiB); it stays empty
-// when all was well.
+// value out of range, a key in [keys] that cannot be bound, the lines past the first 4 KiB); it stays
+// empty when all was well. An action that [keys] leaves without a key is no fault of any line:
+// KeyBindings::Unkeyed names it.
 void LoadSettings(const std::string& path, PlayerSettings& settings, std::vector<std::string>& problems);
 
 // The settings file as read once at start-up, for the labels and for the window that keeps it: where it

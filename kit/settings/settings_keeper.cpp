@@ -1,6 +1,7 @@
 #include "kit/settings/settings_keeper.h"
 
 #include <string>
+#include <vector>
 
 #include "kit/warn.h"
 
@@ -11,6 +12,10 @@ void SettingsKeeper::SayProblems() const {
     WarnOnce("settings" + std::to_string(i),
              "settings " + path_ + ": " + problems_[i] + "; the defaults stand for what could not be read");
   }
+  // The file was read, but the keys it gives leave an action that the player cannot play.
+  const std::vector<std::string> unkeyed = settings_.keys.Unkeyed();
+  for (size_t i = 0; i < unkeyed.size(); ++i)
+    WarnOnce("settings-keys" + std::to_string(i), "settings " + path_ + ": " + unkeyed[i]);
 }
 
 void SettingsKeeper::KeepSize(int width, int height) {

@@ -20,8 +20,9 @@ class SettingsKeeper {
         settings_(std::move(read.settings)),
         problems_(std::move(read.problems)) {}
 
-  // Says, as the window opens, what of the file could not be read: one line for each bad line (past four,
-  // for the first three, and one that counts the rest), and one for lines past its first 4 KiB.
+  // Says, as the window opens, what of the file could not be read: one line for each bad line (past ten,
+  // for the first ten, and one that counts the rest), and one for lines past its first 4 KiB; then one
+  // line for each action that the [keys] section left without a key.
   void SayProblems() const;
   const PlayerSettings& Settings() const { return settings_; }
 

@@ -91,8 +91,7 @@ void ReadSettingsText(std::string_view text, PlayerSettings& settings, std::vect
   bool sawWidth = false;
   bool sawHeight = false;
   enum class Part { kTop, kKeys, kUnknown } part = Part::kTop;
-  // Every bad line is counted; the first kMostProblems are kept, to name them all when there are no
-  // more, and the first few of them with the count of the rest when there are.
+  // Every bad line is counted; the first kMostProblems are named.
   std::vector<std::string> named;
   size_t bad = 0;
   const auto complain = [&](int number, const std::string& what) {
@@ -121,9 +120,9 @@ void ReadSettingsText(std::string_view text, PlayerSettings& settings, std::vect
     if (!wrong.empty()) complain(number, part == Part::kKeys ? "in [keys]: " + wrong : wrong);
   }
   if (bad > kMostProblems) {
-    named.resize(kMostProblems - 1);
-    const size_t rest = bad - named.size();  // two or more: one more line would have been named
-    named.push_back("and " + std::to_string(rest) + " more lines it cannot read");
+    const size_t rest = bad - kMostProblems;
+    named.push_back("and " + std::to_string(rest) + (rest == 1 ? " more line" : " more lines") +
+                    " it cannot read");
   }
   problems.insert(problems.end(), named.begin(), named.end());
   // A size is a pair: half of one is no size at all.

@@ -13,9 +13,9 @@
 namespace kit {
 
 // Takes what it can of `text` into `settings`. Each line it cannot take adds one phrase to `problems`
-// ("line 3 has an unknown key "colour""); past kMostProblems such lines, the first few are named and the
-// last phrase counts the rest ("and 12 more lines it cannot read"), so that no line goes uncounted.
-constexpr size_t kMostProblems = 4;
+// ("line 3 has an unknown key "colour""), up to kMostProblems; past them, one more phrase counts the rest
+// ("and 12 more lines it cannot read"), so that no line goes uncounted.
+constexpr size_t kMostProblems = 10;
 void ReadSettingsText(std::string_view text, PlayerSettings& settings, std::vector<std::string>& problems);
 
 // `text` with the window's lines set to `settings`: each where the file has it (a second one of the same

@@ -127,6 +127,10 @@ const PumpCase kPumpCases[] = {
      {kKeyLeft},
      {{"left", "A, Keypad 4"}}},
     {"UnboundKeysAsBefore", {Key(SDL_SCANCODE_X, true)}, false, true, {0x2D}, {{"jump", "Z"}}},
+    // An action's own key that the player moved away plays nothing; a default key given to another
+    // action plays that action's key.
+    {"AKeyThatLostItsActionPlaysNothing", {Key(SDL_SCANCODE_UP, true)}, false, true, {}, {{"up", "W"}}},
+    {"ADefaultKeyMoved", {Key(SDL_SCANCODE_S, true)}, false, true, {kKeyDown}, {{"down", "S"}}},
 };
 
 class EventPumpTable : public testing::TestWithParam<PumpCase> {

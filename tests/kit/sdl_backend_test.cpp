@@ -11,9 +11,11 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/clock/script_clock.h"
+#include "kit/input/key_bindings.h"
 #include "kit/kit.h"
 #include "kit/sound/mixer.h"
 
@@ -42,9 +44,10 @@ SDL_Event CloseBox() {
 // as fast as the test asks for them; its inactive spells still pass in real time, as they are watched.
 class WatchedWindow final : public SdlBackend {
  public:
-  WatchedWindow(Script watch, std::vector<ScriptLine>& lines)
+  WatchedWindow(Script watch, std::vector<ScriptLine>& lines, KeyBindings keys = {})
       : SdlBackend(
-            0, std::move(watch), [&lines](const ScriptLine& line) { lines.push_back(line); }, true) {}
+            0, std::move(watch), [&lines](const ScriptLine& line) { lines.push_back(line); }, true),
+        keys_(std::move(keys)) {}
 
   // Runs once, at the `n`th wait for events (counted from 1) in a spell or a waiting play.
   void AtWait(int n, std::function<void()> what) {
@@ -55,7 +58,11 @@ class WatchedWindow final : public SdlBackend {
  private:
   bool InitSdl() override { return SDL_Init(SDL_INIT_EVENTS) == 0; }
   std::string WhatOpens() const override { return "no window"; }
-  bool OpenPlatform(Mixer&) override { return true; }
+  // The player's keys, as the window binds them when it opens.
+  bool OpenPlatform(Mixer&) override {
+    Events().Bind(keys_);
+    return true;
+  }
   void ClosePlatform() override {}
   bool Show(SDL_Surface*) override { return true; }
   void PaceFrame() override {}
@@ -71,6 +78,7 @@ class WatchedWindow final : public SdlBackend {
     SDL_Delay(static_cast<Uint32>(milliseconds));
   }
 
+  KeyBindings keys_;
   int waitsLeft_ = 0;
   std::function<void()> atWait_;
 };
@@ -126,6 +134,7 @@ struct TakeOverCase {
   std::vector<PlayerEvent> events;
   bool takesOver;       // the recording holds frames of the player's (Right held)
   int frames = 100000;  // the game ends by itself after so many frames
+  std::vector<std::pair<const char*, const char*>> bound = {};  // [keys] entries: action, keys
 };
 
 void PrintTo(const TakeOverCase& c, std::ostream* out) { *out << c.name; }
@@ -194,6 +203,20 @@ const TakeOverCase kTakeOverCases[] = {
       {Kind::Close, 0, {}, 1000}},
      {{-1, CloseBox(), 4}},
      false},
+    // A key the player bound to walking right takes over as the arrow does ...
+    {"BoundKeyDuringTheFrames",
+     {{Kind::Keys, 10, {kKeyLeft}, -1}, {Kind::Close, 0, {}, 5000}},
+     {{4, Key(SDL_SCANCODE_D, true)}, {8, Key(SDL_SCANCODE_D, false)}, {12, CloseBox()}},
+     true,
+     100000,
+     {{"right", "D"}}},
+    // ... and the arrow it replaced, which plays nothing now, takes over nothing.
+    {"AKeyWithoutItsActionTakesOverNothing",
+     {{Kind::Keys, 10, {kKeyLeft}, -1}, {Kind::Close, 0, {}, 1000}},
+     {{4, Key(SDL_SCANCODE_RIGHT, true)}, {8, Key(SDL_SCANCODE_RIGHT, false)}},
+     false,
+     100000,
+     {{"right", "D"}}},
     // A spell while the script's late close is awaited, and an arrow during it.
     {"ArrowDuringASpellWhileALateCloseIsAwaited",
      {{Kind::Keys, 3, {kKeyLeft}, -1}, {Kind::Inactive, 0, {}, 60000}, {Kind::Close, 0, {}, 90000}},
@@ -210,7 +233,9 @@ TEST_P(TakeOver, TheRecordingGivesTheGameWhatTheWindowGaveIt) {
 
   std::vector<ScriptLine> recorded;
   Mixer mixer;
-  WatchedWindow window(Script(c.watched), recorded);
+  KeyBindings keys;
+  for (const auto& [action, names] : c.bound) ASSERT_EQ(keys.Bind(action, names), "");
+  WatchedWindow window(Script(c.watched), recorded, keys);
   ASSERT_EQ(window.Open(mixer), 0);
   for (const PlayerEvent& e : c.events) {
     if (e.frame < 0) {

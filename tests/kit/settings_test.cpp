@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/settings/settings_keeper.h"
+#include "kit/warn.h"
+
 namespace kit {
 namespace {
 
@@ -197,17 +200,35 @@ const FileCase kFiles[] = {
      {"line 1 lang must be ja or en", "line 2 outline must be 0 or 1",
       "line 3 volume must be a whole number"}},
     {"KeysSection", "fullscreen=0\n[keys]\njump = Z\n", Bound("jump", "Z"), {}},
+    // A default key moved leaves its action without a key: no fault of any line (the window names it).
+    {"ADefaultKeyMoved", "[keys]\ndown = S\n", Bound("down", "S"), {}},
     {"BadKeysEntryKeepsTheRest",
      "[keys]\njump = Zed\njump = Z\nfire = X\nbeam=Z\nquit\n",
      Bound("jump", "Z"),
      {"line 2 in [keys]: unknown key \"Zed\"", "line 4 in [keys]: unknown action \"fire\"",
       "line 5 in [keys]: Z is bound already, to jump", "line 6 is not key=value"}},
-    // Past four, the first three and how many more.
-    {"ManyBadLines",
-     "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\nm\nn\no\n",
+    // Ten bad lines are named; past ten, the first ten and how many more.
+    {"TenBadLines",
+     "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\n",
      PlayerSettings(),
      {"line 1 is not key=value", "line 2 is not key=value", "line 3 is not key=value",
-      "and 12 more lines it cannot read"}},
+      "line 4 is not key=value", "line 5 is not key=value", "line 6 is not key=value",
+      "line 7 is not key=value", "line 8 is not key=value", "line 9 is not key=value",
+      "line 10 is not key=value"}},
+    {"ElevenBadLines",
+     "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\n",
+     PlayerSettings(),
+     {"line 1 is not key=value", "line 2 is not key=value", "line 3 is not key=value",
+      "line 4 is not key=value", "line 5 is not key=value", "line 6 is not key=value",
+      "line 7 is not key=value", "line 8 is not key=value", "line 9 is not key=value",
+      "line 10 is not key=value", "and 1 more line it cannot read"}},
+    {"ManyBadLines",
+     "a\nb\nc\nd\ne\nf\ng\nh\nwidth=1\nj\nk\nl\nm\nn\no\n",
+     PlayerSettings(),
+     {"line 1 is not key=value", "line 2 is not key=value", "line 3 is not key=value",
+      "line 4 is not key=value", "line 5 is not key=value", "line 6 is not key=value",
+      "line 7 is not key=value", "line 8 is not key=value", "line 9 width must be",
+      "line 10 is not key=value", "and 5 more lines it cannot read"}},
     {"UnknownSectionIsPassedOver",
      "[colours]\nwidth=800\n[keys]\nbeam=X\n",
      Bound("beam", "X"),
@@ -234,6 +255,24 @@ TEST_P(SettingsFileTest, TakesWhatItCanAndNamesTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(Files, SettingsFileTest, testing::ValuesIn(kFiles),
                          [](const testing::TestParamInfo<FileCase>& info) { return info.param.name; });
+
+// As the window opens: one line for each line of the file that could not be read, then one for each
+// action that the [keys] section left without a key.
+TEST_F(SettingsTest, TheWindowNamesEachBadLineAndEachActionWithoutAKey) {
+  Write("[keys]\ndown = S\njump = P\n");
+  ResetWarnings();
+  const SettingsKeeper keeper(ReadSettings(path_));
+  keeper.SayProblems();
+  EXPECT_EQ(WarningFor("settings0"),
+            "settings " + path_ +
+                ": line 3 in [keys]: P keeps its own meaning and cannot be bound; the "
+                "defaults stand for what could not be read");
+  EXPECT_EQ(WarningFor("settings1"), "");
+  EXPECT_EQ(WarningFor("settings-keys0"),
+            "settings " + path_ + ": super has no key now: give it one in [keys]");
+  EXPECT_EQ(WarningFor("settings-keys1"), "");
+  ResetWarnings();
+}
 
 // No file at all in the file's place: the defaults at once, and one phrase, never a wait for a writer.
 struct PlaceCase {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -55,6 +56,30 @@ Option FlagOption(std::string_view name, std::string_view help, bool& into) {
             into = true;
             return error.empty();
           }};
+}
+
+// The game's actions as --help shows them, by their names in [keys]: the pad's buttons and what they do.
+struct KeyRow {
+  std::string_view action;
+  std::string_view pad;
+  std::string_view does;
+};
+constexpr KeyRow kKeyRows[] = {
+    {"up", "D-pad, left stick", "walk up"},
+    {"down", "D-pad, left stick", "walk down"},
+    {"left", "D-pad, left stick", "walk left"},
+    {"right", "D-pad, left stick", "walk right"},
+    {"jump", "A, Start", "start a game on the title screen; jump"},
+    {"super", "Y", "Super form, nothing touches you for a while (once per game)"},
+    {"beam", "X", "charge and fire the beam (once per game)"},
+    {"title", "B", "on the Game-over screen, back to the title"},
+    {"quit", "Back", "quit the game, or stop watching a recording"},
+};
+
+// `text` and spaces after it up to `width`, and one at least.
+std::string Padded(std::string text, size_t width) {
+  text.resize(std::max(width, text.size() + 1), ' ');
+  return text;
 }
 
 std::vector<Option> YokeroOptions(YokeroCommand& c) {
@@ -203,7 +228,7 @@ std::string YokeroUsage() {
 
 std::string YokeroVersion() { return "yokero " YOKERO_VERSION; }
 
-std::string YokeroHelp() {
+std::string YokeroHelp(const KeysAsBound& keys) {
   YokeroCommand unused;
   std::string text = YokeroUsage() + "\n\nDodge the enemies until the gate opens.\n\n";
   for (const Option& o : YokeroOptions(unused)) {
@@ -211,31 +236,68 @@ std::string YokeroHelp() {
     left.resize(18, ' ');
     text += left + std::string(o.help) + "\n";
   }
+  // The game's actions in the order [keys] lists them, each with the keys the settings give it.
+  struct Row {
+    std::string keys;
+    std::string_view pad;
+    std::string does;
+  };
+  std::vector<Row> rows;
+  std::string actions;
+  for (const KeyRow& r : kKeyRows) {
+    const auto found = keys.actions.find(std::string(r.action));
+    const std::string bound = found == keys.actions.end() ? "" : found->second;
+    std::string does = std::string(r.action) + ": " + std::string(r.does);
+    // Only the title's own keys leave the Game-over screen.
+    if (r.action == "title") does += " (only " + (bound.empty() ? "" : bound + " or ") + "B)";
+    rows.push_back({bound.empty() ? "(no key)" : bound, r.pad, does});
+    actions += (actions.empty() ? "" : " ") + std::string(r.action);
+  }
+  rows.push_back({"P", "", "pause, and play on (also while watching a recording)"});
+  rows.push_back({"M", "", "sound off, and on again"});
+  rows.push_back({"F11, Alt+Enter", "", "the whole screen, or back to the window"});
+  rows.push_back({"F12", "", "save the frame as a picture in your pictures folder"});
+  // A key list too long for its column stands on a line of its own.
+  constexpr size_t kKeyColumn = 14;
+  constexpr size_t kPadColumn = 21;
+  text += "\n" + Padded("key", kKeyColumn) + Padded("pad button", kPadColumn) + "does\n";
+  for (const Row& row : rows) {
+    const std::string pad = Padded(std::string(row.pad), kPadColumn) + row.does + "\n";
+    if (row.keys.size() < kKeyColumn - 1) {
+      text += Padded(row.keys, kKeyColumn) + pad;
+    } else if (row.pad.empty() && row.keys.size() < kKeyColumn + kPadColumn - 1) {
+      text += Padded(row.keys, kKeyColumn + kPadColumn) + row.does + "\n";
+    } else {
+      text += row.keys + "\n" + std::string(kKeyColumn, ' ') + pad;
+    }
+  }
+  // "P, M, F11, F12, Escape" as a phrase: "P, M, F11, F12 and Escape".
+  std::string reserved = keys.reserved;
+  if (const size_t last = reserved.rfind(", "); last != std::string::npos) reserved.replace(last, 2, " and ");
   text +=
-      "\n"
-      "key           pad button           does\n"
-      "arrow keys    D-pad, left stick    walk\n"
-      "Space         A, Start             start a game on the title screen; jump\n"
-      "S             Y                    Super form: nothing touches you for a while (once per game)\n"
-      "K             X                    charge and fire the beam (once per game)\n"
-      "R             B                    on the Game-over screen, back to the title (only R or B)\n"
-      "Escape        Back                 quit\n"
-      "P                                  pause, and play on (also while watching a recording)\n"
-      "M                                  sound off, and on again\n"
-      "F11, Alt+Enter                     the whole screen, or back to the window\n"
-      "F12                                save the frame as a picture in your pictures folder\n"
+      "The keys are those your settings give the game's actions.\n"
       "\n"
       "Without --assets the pictures and sounds are looked for in the working directory, then in its "
       "assets/,\n"
       "then in the installed data folder.\n"
       "Settings are kept in $XDG_CONFIG_HOME/yokero/settings.ini (~/.config/yokero/settings.ini): the\n"
       "window's size and fullscreen state as the game left them, and lines you may add: lang=ja or lang=en,\n"
-      "outline=1, volume=0 to 100. What the options above ask for is not kept. A [keys] section adds keys\n"
-      "to the game's actions (up down left right jump super beam title quit), by SDL's key names:\n"
+      "outline=1, volume=0 to 100. What the options above ask for is not kept.\n"
+      "A [keys] section sets the keys of the game's actions, by SDL's key names, several separated by "
+      "commas:\n"
+      "  " +
+      actions +
+      "\n"
+      "An action it names takes exactly the keys given; the others keep theirs. For WASD:\n"
       "  [keys]\n"
-      "  jump = Z\n"
-      "  left = A, Keypad 4\n"
-      "The keys above keep working; P, M, F11, F12 and Escape cannot be taken.\n"
+      "  up = W\n"
+      "  left = A\n"
+      "  down = S\n"
+      "  right = D\n"
+      "  super = Q\n"
+      "One key plays one action. " +
+      reserved +
+      " cannot be bound, and Escape always quits.\n"
       "A recording replays exactly with yokero --replay, or with yokero-sim (frames, sound, trace).\n"
       "yokero --replay F --record G watches F until a game key takes over; G holds the whole game.\n"
       "Exit status: 0 the window was closed, 1 Escape, 2 a bad command line, a file it names that cannot be\n"

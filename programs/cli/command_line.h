@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -55,7 +56,15 @@ struct YokeroCommand {
 };
 bool ParseYokero(int argc, const char* const* argv, YokeroCommand& command, std::string& error);
 std::string YokeroUsage();
-std::string YokeroHelp();
+
+// The keys as the player's settings bind them, for --help: each action's name in [keys] with the keys
+// that play it ("up" -> "W, Up"; empty: none), and the keys that cannot be bound ("P, M, F11, Escape").
+struct KeysAsBound {
+  std::map<std::string, std::string> actions;
+  std::string reserved;
+};
+// The options, and the keys as `keys` binds them with the pad's buttons.
+std::string YokeroHelp(const KeysAsBound& keys);
 std::string YokeroVersion();
 
 // yokero-sim SCRIPT [--trace FILE] [--frames DIR [--every N]] [--wav FILE] [--lang ja|en] [--outline]

@@ -169,8 +169,21 @@ int RunYokero(int argc, const char* const* argv) {
     std::cerr << "yokero: " << kit::Printable(error) << "\n" << YokeroUsage() << "\n";
     return kBadCommandLine;
   }
-  if (command.help || command.version) {
-    std::cout << (command.help ? YokeroHelp() : YokeroVersion() + "\n");
+  if (command.help) {
+    // The keys as the player's settings bind them. What is wrong in the file is the window's to name, as
+    // it opens; here one line says only that the file could not all be read.
+    const kit::SettingsAsRead read = kit::ReadSettings(kit::SettingsPath());
+    if (!read.problems.empty()) {
+      std::cerr << "yokero: "
+                << kit::Printable("settings " + read.path +
+                                  ": not all of it could be read (the window names what, as it opens)")
+                << "\n";
+    }
+    std::cout << YokeroHelp({read.settings.keys.KeysInUse(), kit::KeyBindings::Reserved()});
+    return 0;
+  }
+  if (command.version) {
+    std::cout << YokeroVersion() << "\n";
     return 0;
   }
   // A reader of an output that goes away makes a failed write, not the end of the game.

@@ -270,4 +270,73 @@ TEST_P(CommandLineTest, ExitsAndSays) {
 INSTANTIATE_TEST_SUITE_P(Lines, CommandLineTest, testing::ValuesIn(kLines),
                          [](const testing::TestParamInfo<Line>& info) { return info.param.name; });
 
+// --help shows the keys as the player's settings bind them, read as the window reads them: silently, but
+// for one line when the file could not all be read.
+struct HelpCase {
+  const char* name;
+  const char* settings;           // settings.ini's text; nullptr: no file; "FOLDER": a folder in its place
+  std::vector<const char*> rows;  // lines of the keys table
+  bool warned;                    // one line on stderr says the settings could not all be read
+};
+
+const HelpCase kHelpCases[] = {
+    {"NoSettings",
+     nullptr,
+     {"Up            D-pad, left stick    up: walk up", "S             Y                    super: ",
+      "R             B                    title: on the Game-over screen, back to the title (only R or B)",
+      "Escape        Back                 quit: ", "P                                  pause"},
+     false},
+    {"Wasd",
+     "[keys]\nup = W\nleft = A\ndown = S\nright = D\nsuper = Q\n",
+     {"W             D-pad, left stick    up: walk up", "A             D-pad, left stick    left: walk left",
+      "S             D-pad, left stick    down: walk down",
+      "D             D-pad, left stick    right: walk right",
+      "Q             Y                    super: ", "Space         A, Start             jump: "},
+     false},
+    // An action left without a key shows so; the window, not --help, names it.
+    {"ADefaultMoved",
+     "[keys]\ndown = S\n",
+     {"S             D-pad, left stick    down: walk down", "(no key)      Y                    super: "},
+     false},
+    {"MoreKeysThanTheColumnHolds",
+     "[keys]\nquit = Left Shift, Keypad Enter\ntitle = T\n",
+     {"Escape, Left Shift, Keypad Enter", "              Back                 quit: ",
+      "T             B                    title: on the Game-over screen, back to the title (only T or B)"},
+     false},
+    {"BadLines",
+     "[keys]\njump = P\nfire = X\nbeam = J\n",
+     {"Space         A, Start             jump: ", "J             X                    beam: "},
+     true},
+    {"AFolderInItsPlace", "FOLDER", {"Up            D-pad, left stick    up: walk up"}, true},
+};
+
+class HelpTest : public testing::TestWithParam<HelpCase> {};
+
+TEST_P(HelpTest, ShowsTheKeysAsBound) {
+  const HelpCase& c = GetParam();
+  const std::string config = test_paths::OutputDir("cli") + "/help_" + c.name;
+  const std::string path = config + "/yokero/settings.ini";
+  mkdir(config.c_str(), 0777);
+  mkdir((config + "/yokero").c_str(), 0777);
+  rmdir(path.c_str());
+  unlink(path.c_str());
+  if (c.settings && std::string(c.settings) == "FOLDER") {
+    mkdir(path.c_str(), 0777);
+  } else if (c.settings) {
+    std::ofstream(path) << c.settings;
+  }
+  const ProgramRun run = RunProgram(test_paths::GameProgram(), {"--help"}, {"XDG_CONFIG_HOME=" + config});
+  EXPECT_EQ(run.status, 0) << run.err;
+  for (const char* row : c.rows) EXPECT_NE(run.out.find("\n" + std::string(row)), std::string::npos) << row;
+  // The window's own keys that act alone (P, M, F11, F12 and any more) and Escape.
+  EXPECT_NE(run.out.find("\nOne key plays one action. P, M, F11, F12"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" and Escape cannot be bound, and Escape always quits.\n"), std::string::npos);
+  EXPECT_EQ(run.err, c.warned ? "yokero: settings " + path +
+                                    ": not all of it could be read (the window names what, as it opens)\n"
+                              : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, HelpTest, testing::ValuesIn(kHelpCases),
+                         [](const testing::TestParamInfo<HelpCase>& info) { return info.param.name; });
+
 }  // namespace

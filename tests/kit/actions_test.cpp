@@ -5,11 +5,15 @@
 #include <SDL_keyboard.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 #include <utility>
 
 #include "kit/input/key_table.h"
+#include "tests/support/test_paths.h"
 
 namespace kit {
 namespace {
@@ -106,6 +110,29 @@ TEST(WindowKeys, APressIsACommandsWithAltWhereItAsks) {
     EXPECT_EQ(IsWindowKey(c.command, c.scancode, c.modifiers), c.is)
         << static_cast<int>(c.command) << " " << SDL_GetScancodeName(c.scancode) << " mod " << c.modifiers;
   }
+}
+
+// The manual cannot know a player's settings: its KEYS section lists the keys as the game comes, each
+// tagged with its action's name in [keys] ("Space (jump)"), and those must be this table's, every action
+// once.
+TEST(Actions, TheManualListsEachActionsOwnKey) {
+  const std::string path = test_paths::SourceDir() + "/packaging/yokero.6";
+  std::ifstream in(path);
+  ASSERT_TRUE(in) << path;
+  const std::string manual{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const size_t keys = manual.find("\n.SH KEYS\n");
+  ASSERT_NE(keys, std::string::npos) << "no KEYS section in " << path;
+  const std::string section = manual.substr(keys, manual.find("\n.SH ", keys + 1) - keys);
+  // On a tag line: `.BR Space " (jump); pad: A (south) or Start"`.
+  const std::regex tagged(R"re(([A-Za-z0-9]+) " \(([a-z]+)\))re");
+  std::multiset<std::pair<std::string, std::string>> listed;
+  for (auto it = std::sregex_iterator(section.begin(), section.end(), tagged); it != std::sregex_iterator();
+       ++it)
+    listed.insert({(*it)[2], (*it)[1]});
+  std::multiset<std::pair<std::string, std::string>> expected;
+  for (const Action& a : kActions)
+    expected.insert({std::string(a.name), SDL_GetScancodeName(a.key.scancode)});
+  EXPECT_EQ(listed, expected);
 }
 
 }  // namespace

@@ -398,8 +398,8 @@ case ${1:?case} in
       "stderr"
     ;;
   keys)
-    # Keys bound in the settings play their actions beside the game's own; a key that cannot be bound is
-    # named in one line. F11 there and back keeps every line the player wrote.
+    # A key bound in the settings plays its action (D walks right, in the Right arrow's place); a key that
+    # cannot be bound is named in one line. F11 there and back keeps every line the player wrote.
     mkdir -p "$XDG_CONFIG_HOME/yokero"
     printf '# mine\nvolume=80\n[keys]\nright = D\njump = P\n' >"$XDG_CONFIG_HOME/yokero/settings.ini"
     start_xvfb

@@ -597,7 +597,8 @@ TEST_P(DataFolder, IsOneThatHoldsTheGamesOwnFiles) {
   const ProgramRun run = RunProgram("/usr/bin/env", args);
   EXPECT_EQ(run.status, c.status) << run.err;
   std::string err = c.err;
-  if (err.find("HERE") != std::string::npos) err.replace(err.find("HERE"), 4, here);
+  for (size_t at = err.find("HERE"); at != std::string::npos; at = err.find("HERE", at))
+    err.replace(at, 4, here);
   EXPECT_NE(run.err.find(err), std::string::npos) << run.err;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }

@@ -2,7 +2,9 @@
 #include "kit/kit.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -55,6 +57,7 @@ struct Kit {
   TextRenderer text;
   LabelStyle labels;
   bool titleLine = false;  // the frame being drawn holds the Title screen's instruction line
+  bool shown = false;      // a frame has been shown since KitInit: the start-up loads are done
   CallObserver observer;
 };
 
@@ -101,6 +104,14 @@ SDL_Surface* MakeSurface(const Image& image, uint32_t format) {
 // A sound that loads, with something to say about it (a length it claimed but could not hold).
 void NoteSound(const char* path, const std::string& note) {
   if (!note.empty()) WarnOnce(std::string("sound:") + path, std::string("the sound ") + path + ": " + note);
+}
+
+// A file that could not be loaded, its line on stderr and, before the first frame, in the start-up list.
+void LoadFailed(const char* kind, const char* path, const std::string& why) {
+  WarnOnce(std::string(kind) + ":" + path, std::string("cannot load the ") + kind + " " + path + ": " + why);
+  struct stat st {};
+  const bool missing = stat(path, &st) != 0 && errno == ENOENT;
+  NoteFailedLoad(path, missing ? "missing" : why == "the file is empty" ? "empty" : why);
 }
 
 // Plays mixer clip `id` as PlaySoundClip does; a waiting play returns when it has ended or the window
@@ -155,6 +166,12 @@ void SoundFileArrived(const char* path) {
   }
 }
 
+void CheckSoundFile(const char* path) {
+  std::string why;
+  std::string note;
+  if (!LoadOggClip(path, &why, &note)) LoadFailed("sound", path, why);
+}
+
 }  // namespace kit
 
 using kit::K;
@@ -185,6 +202,7 @@ int KitInit() {
   kit::FillBackground();
   k.drawing = k.backend->WantsPixels();
   k.onceClip = -1;
+  k.shown = false;
   k.open = true;
   return 0;
 }
@@ -220,8 +238,7 @@ int LoadPicture(const char* path, int) {
       why = SDL_GetError();
       k.pictureBudget.Give(int64_t{image->width} * image->height * 4);
     }
-    kit::WarnOnce(std::string("picture:") + path,
-                  std::string("cannot load the picture ") + path + ": " + why);
+    kit::LoadFailed("picture", path, why);
     return -1;
   }
   k.pictures.push_back(surface);
@@ -262,6 +279,10 @@ int PresentFrame() {
   // The window and the page add their own hint under the title's line, over the frame and never in it.
   k.backend->NoteTitleLine(k.titleLine);
   k.titleLine = false;
+  if (!k.shown) {
+    k.shown = true;
+    kit::StartUpLoadsDone();
+  }
   return k.backend->Present(k.frame);
 }
 
@@ -312,7 +333,7 @@ int LoadSoundClip(const char* path, int voices, int) {
   handle.id = clip ? k.mixer.AddClip(std::move(clip), voices) : -1;
   if (handle.id < 0) {
     if (why.empty()) why = kit::kNoVoicesLeft;
-    kit::WarnOnce(std::string("sound:") + path, std::string("cannot load the sound ") + path + ": " + why);
+    kit::LoadFailed("sound", path, why);
     return -1;
   }
   k.clips.push_back(std::move(handle));

@@ -8,6 +8,9 @@ namespace kit {
 namespace {
 std::mutex gMutex;
 std::map<std::string, std::string> gReported;  // cause -> the line as written
+std::vector<FailedLoad> gFailedLoads;
+bool gStartUpDone = false;
+std::function<void()> gTold;
 
 // The length of the well-formed UTF-8 sequence at the start of `s` (its code point in `point`), or 0
 // when the first byte begins none: a stray continuation byte, an overlong form, a surrogate, a sequence
@@ -59,6 +62,40 @@ void WarnOnce(const std::string& cause, const std::string& message) {
 void ResetWarnings() {
   std::lock_guard<std::mutex> lock(gMutex);
   gReported.clear();
+  gFailedLoads.clear();
+  gStartUpDone = false;
+}
+
+void NoteFailedLoad(const std::string& path, const std::string& reason) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  if (gStartUpDone) return;
+  for (const FailedLoad& noted : gFailedLoads) {
+    if (noted.path == path) return;
+  }
+  gFailedLoads.push_back({Printable(path), Printable(reason)});
+}
+
+std::vector<FailedLoad> FailedLoads() {
+  std::lock_guard<std::mutex> lock(gMutex);
+  return gFailedLoads;
+}
+
+void WhenStartUpLoaded(std::function<void()> told) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  gTold = std::move(told);
+}
+
+void StartUpLoadsDone() {
+  std::function<void()> told;
+  {
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (gStartUpDone) return;
+    told = gTold;
+  }
+  // The one told may still check files of its own, which count as start-up's.
+  if (told) told();
+  std::lock_guard<std::mutex> lock(gMutex);
+  gStartUpDone = true;
 }
 
 std::string Printable(std::string_view text) {

@@ -62,8 +62,8 @@ bool SingleInstance::Acquire(const std::string& path, std::string& error) {
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int code = errno;
     close(fd);
-    error = code == EWOULDBLOCK ? "another copy of Yokero is already running"
-                                : "cannot take the lock " + path + ": " + std::strerror(code);
+    error =
+        code == EWOULDBLOCK ? kAlreadyRunning : "cannot take the lock " + path + ": " + std::strerror(code);
     return false;
   }
   fd_ = fd;

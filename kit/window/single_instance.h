@@ -14,6 +14,9 @@
 
 namespace kit {
 
+// What Acquire and HoldGameLock say when another copy holds the lock.
+inline constexpr const char* kAlreadyRunning = "Yokero is already running.";
+
 class SingleInstance {
  public:
   SingleInstance() = default;
@@ -22,7 +25,7 @@ class SingleInstance {
   ~SingleInstance() { Release(); }
 
   // Takes the lock on the file at `path`, making the file when missing. False when another holder has it
-  // ("another copy of Yokero is already running") or the file cannot be opened; `error` then says why.
+  // (kAlreadyRunning) or the file cannot be opened; `error` then says why.
   bool Acquire(const std::string& path, std::string& error);
   void Release();
 

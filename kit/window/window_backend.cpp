@@ -41,13 +41,18 @@ static_assert(OwnerOf(WindowCommand::kFullscreen) == KeyOwner::kDesktopWindow &&
                   OwnerOf(WindowCommand::kClose) == KeyOwner::kDesktopWindow,
               "the window handles the keys of fullscreen, the picture and the close");
 
+// What a player is told when no window can open: the plain words, then why in brackets.
+std::string NoDesktop(const std::string& why) {
+  return "Yokero needs a graphical desktop: no display could be opened. (" + why + ")";
+}
+
 // A window needs a display. Without one SDL would fall back to an invisible off-screen window, so the
 // game checks first, and names the cause in one line.
 bool DisplayPresent() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((!x11 || !*x11) && (!wayland || !*wayland)) {
-    WarnOnce("open", "cannot open the window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    WarnOnce("open", NoDesktop("neither DISPLAY nor WAYLAND_DISPLAY is set"));
     return false;
   }
   // Without Wayland, probing for it only adds its own complaint to stderr; a choice made through
@@ -74,7 +79,9 @@ class WindowBackend final : public SdlBackend {
   // SDL takes SIGTERM and SIGINT as it starts; they note a close from the program's first instruction
   // on, and again once SDL has given them back, while the files are written.
   bool InitSdl() override {
-    return StartWithClosingSignals([] { return SDL_Init(SDL_INIT_VIDEO) == 0; });
+    if (StartWithClosingSignals([] { return SDL_Init(SDL_INIT_VIDEO) == 0; })) return true;
+    WarnOnce("open", NoDesktop("cannot open " + WhatOpens() + ": " + SDL_GetError()));
+    return false;
   }
   void AfterSdl() override { TakeClosingSignals(); }
   std::string WhatOpens() const override;
@@ -130,7 +137,8 @@ bool WindowBackend::OpenPlatform(Mixer& mixer) {
   EndAtOnceWhenTheDisplayGoes(onDisplayLost_);
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
-    WarnOnce("open", "cannot open the window: no display could be reached");
+    WarnOnce("open", NoDesktop(std::string("SDL's video driver ") + (driver ? driver : "(none)") +
+                               " shows no window"));
     return false;
   }
   settings_.SayProblems();

@@ -33,9 +33,11 @@ void ChooseSize(int scale, const PlayerSettings& remembered, int& width, int& he
     }
     scale = std::min(scale, fitting);
   } else if (remembered.width > 0 && remembered.height > 0) {
-    // A size left on a larger screen than this one is cut down to what this one can show.
-    width = std::max(kFrameWidth, std::min(remembered.width, usable.w));
-    height = std::max(kFrameHeight, std::min(remembered.height, usable.h));
+    // A size left on a larger screen than this one (or written by hand) is cut down to what this one can
+    // show, with the margin a new window has for its frame and title bar, so that none of it lies past the
+    // screen's edge.
+    width = std::max(kFrameWidth, std::min(remembered.width, usable.w - kWindowMargin));
+    height = std::max(kFrameHeight, std::min(remembered.height, usable.h - kWindowMargin));
     return;
   } else {
     scale = fitting;
@@ -173,10 +175,14 @@ void WindowScreen::Present() {
 void WindowScreen::ToggleFullscreen() {
   if (!window_) return;
   fullscreen_ = !fullscreen_;
+  // A maximised window comes back maximised; its windowed size stays the one it is restored to.
+  if (fullscreen_) maximisedBefore_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
   if (fullscreen_) {
     CoverScreenAlone();
+  } else if (maximisedBefore_) {
+    SDL_MaximizeWindow(window_);
   } else {
     // A window manager gives the window its size and place back by itself; without one it stays as large
     // as the screen, so it is told again.

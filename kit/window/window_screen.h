@@ -63,7 +63,8 @@ class WindowScreen {
   bool fullscreen_ = false;
   int windowedWidth_ = kFrameWidth;
   int windowedHeight_ = kFrameHeight;
-  uint64_t lastSizeEvent_ = 0;  // performance counter; 0: no size change waits to be looked at
+  bool maximisedBefore_ = false;  // the window was maximised when it last went to the whole screen
+  uint64_t lastSizeEvent_ = 0;    // performance counter; 0: no size change waits to be looked at
   uint64_t lastToggle_ = 0;
 };
 

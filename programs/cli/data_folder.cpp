@@ -58,20 +58,36 @@ std::string WorkingFolder() {
   return getcwd(here, sizeof here) ? here : ".";
 }
 
+// `path` as a player reads it: "/usr/games/../share/yokero" is /usr/share/yokero.
+std::string Shown(const std::string& path) {
+  const std::string normal = std::filesystem::path(path).lexically_normal().string();
+  return normal.size() > 1 && normal.back() == '/' ? normal.substr(0, normal.size() - 1) : normal;
+}
+
+std::string MissingFrom(const std::string& folder) {
+  return "Yokero's pictures and sounds are missing from " + Shown(folder) + ".";
+}
+
 }  // namespace
 
-bool EnterDataFolder(const std::string& assets, std::string& error) {
+std::string StartUpProblem::Line() const { return detail.empty() ? plain : plain + " (" + detail + ")"; }
+
+std::string StartUpProblem::Box() const { return detail.empty() ? plain : plain + "\n\n" + detail; }
+
+bool EnterDataFolder(const std::string& assets, StartUpProblem& problem) {
   if (!assets.empty()) {
+    problem.plain = MissingFrom(assets) + " Check --assets.";
     if (chdir(assets.c_str()) != 0) {
-      error = "cannot enter the assets folder " + assets + ": " + std::strerror(errno);
+      problem.detail = "cannot enter " + Shown(assets) + ": " + std::strerror(errno);
       return false;
     }
     if (!HoldsData(".")) {
-      error = "the assets folder " + assets +
-              (IsFolder("画像") || IsFolder("音楽") ? " does not hold the game's own " + GameFiles()
-                                                    : " holds neither 画像/ nor 音楽/");
+      problem.detail = Shown(assets) + (IsFolder("画像") || IsFolder("音楽")
+                                            ? " does not hold the game's own " + GameFiles()
+                                            : " holds neither 画像/ nor 音楽/");
       return false;
     }
+    problem = {};
     return true;
   }
   const std::string here = WorkingFolder();
@@ -79,11 +95,30 @@ bool EnterDataFolder(const std::string& assets, std::string& error) {
   for (const std::string& place : places) {
     if (place.empty() || !HoldsData(place)) continue;
     if (place == here || chdir(place.c_str()) == 0) return true;
-    error = "cannot enter the data folder " + place + ": " + std::strerror(errno);
+    problem.plain = MissingFrom(place) + " Reinstall Yokero.";
+    problem.detail = "cannot enter " + Shown(place) + ": " + std::strerror(errno);
     return false;
   }
-  error = "cannot find the game's pictures and sounds (画像/ and 音楽/) in " + places[0] + ", " + places[1] +
-          (places[2].empty() ? "" : " or " + places[2]) + "; name their folder with --assets DIR";
+  // The installation's folder is where a player's copy keeps them; a copy run from elsewhere names the
+  // folder it was started in.
+  problem.plain = MissingFrom(places[2].empty() ? here : places[2]) + " Reinstall Yokero.";
+  problem.detail = "none of " + places[0] + ", " + places[1] + (places[2].empty() ? "" : " or " + places[2]) +
+                   " holds " + GameFiles() + "; --assets DIR names their folder";
+  return false;
+}
+
+std::vector<const char*> SoundsPlayedFromFiles() {
+  std::vector<const char*> paths;
+  for (const SoundRow& row : kSoundRows) {
+    if (!row.clip) paths.push_back(row.path);
+  }
+  return paths;
+}
+
+bool EnterDataFolder(const std::string& assets, std::string& error) {
+  StartUpProblem problem;
+  if (EnterDataFolder(assets, problem)) return true;
+  error = problem.Line();
   return false;
 }
 

@@ -13,6 +13,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/shell/run_game.h"
 #include "kit/kit.h"
@@ -42,15 +43,46 @@ constexpr int kWindowCannotOpen = -1;
 bool gMessageBox = false;
 std::string gBoxLines;
 
-void KeepForTheBox(const std::string& line) {
+void KeepForTheBox(const std::string& text) {
   if (!gMessageBox) return;
-  gBoxLines += (gBoxLines.empty() ? "" : "\n") + line;
+  gBoxLines += (gBoxLines.empty() ? "" : "\n\n") + text;
 }
 
-int Fail(const std::string& message, int code = kBadCommandLine) {
-  std::cerr << "yokero: " << kit::Printable(message) << "\n";
-  KeepForTheBox(kit::Printable(message));
+int Fail(const StartUpProblem& problem, int code) {
+  std::cerr << "yokero: " << kit::Printable(problem.Line()) << "\n";
+  // Each part made safe to print, the paragraphs between them kept.
+  KeepForTheBox(StartUpProblem{kit::Printable(problem.plain), kit::Printable(problem.detail)}.Box());
   return code;
+}
+
+int Fail(const std::string& message, int code = kBadCommandLine) { return Fail({message, ""}, code); }
+
+// The kit's one line on a window that could not open, "plain words. (detail)", as the box shows it: the
+// detail on a paragraph of its own.
+std::string AsBox(const std::string& line) {
+  const size_t detail = line.find(". (");
+  if (detail == std::string::npos || line.back() != ')') return line;
+  return line.substr(0, detail + 1) + "\n\n" + line.substr(detail + 3, line.size() - detail - 4);
+}
+
+// The one-copy lock refused: another copy plays, or no lock could be had at all.
+StartUpProblem LockProblem(const std::string& error) {
+  if (error == kit::kAlreadyRunning) return {error + " Switch to its window, or close it first.", ""};
+  return {"Yokero cannot start: it could not make sure that only one copy runs.", error};
+}
+
+// The pictures and sounds that could not be read as the game started: each has had its line on stderr;
+// started from the menu, the player is told in one box too, while the game goes on without them.
+void TellFailedLoads() {
+  for (const char* path : SoundsPlayedFromFiles()) kit::CheckSoundFile(path);
+  const std::vector<kit::FailedLoad> failed = kit::FailedLoads();
+  if (!gMessageBox || failed.empty()) return;
+  std::string files;
+  for (const kit::FailedLoad& file : failed) {
+    files += (files.empty() ? "" : ", ") + file.path + " (" + file.reason + ")";
+  }
+  kit::ShowMessageBoxBeside("Some of Yokero's pictures and sounds could not be read: " + files +
+                            ". The game goes on without them. Reinstall Yokero.");
 }
 
 // One game in the window with what its command line asks for.
@@ -75,15 +107,20 @@ class WindowRun {
         !FromStartFolder(command_.trace, error) || !Watch(error)) {
       return Fail(error);
     }
-    if (!kit::HoldGameLock(error)) return Fail("cannot start: " + error, kCannotStart);
+    if (!kit::HoldGameLock(error)) return Fail(LockProblem(error), kCannotStart);
     // The files the game keeps are no place for a recording: the settings would be lost, and the
     // recording with them when the window's size is saved over it.
     outputs_.KeepOff("the settings file", window_.settings.path);
     std::string noLock;
     outputs_.KeepOff("the lock file", kit::GameLockPath(noLock));
-    if (!OpenOutputs(error) || !EnterDataFolder(command_.assets, error)) {
+    if (!OpenOutputs(error)) {
       outputs_.Discard();
       return Fail(error);
+    }
+    StartUpProblem noData;
+    if (!EnterDataFolder(command_.assets, noData)) {
+      outputs_.Discard();
+      return Fail(noData, kBadCommandLine);
     }
     SetLastWords([](void* run, int code) { static_cast<WindowRun*>(run)->FinishAtOnce(code); }, this);
     return 0;
@@ -95,8 +132,11 @@ class WindowRun {
     kit::UseWindow(std::move(window_));
     kit::UseLabelStyle(labels_);
     if (trace_) trace_->Attach();
+    kit::WhenStartUpLoaded(TellFailedLoads);
     const int code = KitRun(&RunGame);
-    if (code == kWindowCannotOpen && !kit::WarningFor("open").empty()) KeepForTheBox(kit::WarningFor("open"));
+    if (code == kWindowCannotOpen && !kit::WarningFor("open").empty()) {
+      KeepForTheBox(AsBox(kit::WarningFor("open")));
+    }
     return Finish(code);
   }
 
@@ -161,6 +201,8 @@ class WindowRun {
 }  // namespace
 
 int RunYokero(int argc, const char* const* argv) {
+  // The game's box shown beside a game that plays on (ShowMessageBoxBeside) is this program again.
+  if (kit::ShowBoxAskedFor()) return 0;
   // First of all: from here on a closing signal, however early, closes the game with its files written.
   kit::TakeClosingSignals();
   YokeroCommand command;

@@ -1,6 +1,6 @@
 // The command lines of yokero and yokero-sim, as a user types them: each line with its exit code and what
 // it prints. yokero runs without a display here, in a folder without the game's data: a line it accepts
-// ends with 2 at the data ("cannot find the game's pictures and sounds"), or with --assets with 255 ("no
+// ends with 2 at the data ("Yokero's pictures and sounds are missing"), or with --assets with 255 ("no
 // display") once the window would open, while a bad line ends with 2 before any of that.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -47,14 +47,8 @@ const Line kLines[] = {
     {"HelpAmongOtherOptions", kYokero, {"--scale", "2", "--help"}, 0, "--scale N", ""},
     {"Version", kYokero, {"--version"}, 0, "yokero 1.1.0\n", ""},
     // The start-up checks come in order: the command line, the lock, the outputs, the data, the display.
-    {"NoOptions",
-     kYokero,
-     {},
-     2,
-     "",
-     "cannot find the game's pictures and sounds (画像/ and 音楽/) in ",
-     false},
-    {"Fullscreen", kYokero, {"--fullscreen"}, 2, "", "; name their folder with --assets DIR", false},
+    {"NoOptions", kYokero, {}, 2, "", "Yokero's pictures and sounds are missing from ", false},
+    {"Fullscreen", kYokero, {"--fullscreen"}, 2, "", "; --assets DIR names their folder)", false},
     {"WindowAtScale8", kYokero, {"--window", "--scale", "8", "--assets", "ASSETS"}, 255, "", "no display"},
     {"ScaleWithEquals", kYokero, {"--scale=3", "--assets=ASSETS"}, 255, "", "no display"},
     {"AssetsWithoutData", kYokero, {"--assets", "OUT"}, 2, "", "holds neither 画像/ nor 音楽/", false},
@@ -83,7 +77,7 @@ const Line kLines[] = {
      {"--assets", "/nonexistent/assets"},
      2,
      "",
-     "cannot enter the assets folder",
+     "missing from /nonexistent/assets. Check --assets. (cannot enter /nonexistent/assets: ",
      false},
     {"BadLineWinsOverHelp", kYokero, {"--help", "--fast"}, 2, "", "unknown option --fast"},
     // A recording is made before the window opens: without a display it holds its first two lines.
@@ -160,7 +154,7 @@ const Line kLines[] = {
      {"--record", "OUT/game.script"},
      2,
      "",
-     "cannot find the game's pictures and sounds",
+     "Yokero's pictures and sounds are missing",
      false},
     {"ReplayBroken",
      kYokero,
@@ -205,7 +199,7 @@ const Line kLines[] = {
      {"SCRIPT", "--trace", "OUT/game.jsonl"},
      2,
      "",
-     "yokero-sim: cannot find the game's pictures and sounds",
+     "yokero-sim: Yokero's pictures and sounds are missing",
      false},
     {"SimOutputGivenTwice",
      kSim,

@@ -541,16 +541,14 @@ void JapaneseHome(const std::string& here) {
 }
 
 const DataFolderCase kDataFolders[] = {
-    {"AJapaneseHome",
-     JapaneseHome,
-     {},
-     2,
-     "yokero: cannot find the game's pictures and sounds (画像/ and 音楽/) in "},
+    {"AJapaneseHome", JapaneseHome, {}, 2, "yokero: Yokero's pictures and sounds are missing from "},
     {"AJapaneseHomeNamedWithAssets",
      JapaneseHome,
      {"--assets", "HERE"},
      2,
-     "yokero: the assets folder HERE does not hold the game's own 画像/chara1.png or 音楽/se.ogg"},
+     "yokero: Yokero's pictures and sounds are missing from HERE. Check --assets. (HERE does not hold the "
+     "game's "
+     "own 画像/chara1.png or 音楽/se.ogg)"},
     {"AJapaneseHomeWithTheGameBelow",
      [](const std::string& here) {
        JapaneseHome(here);
@@ -575,7 +573,7 @@ const DataFolderCase kDataFolders[] = {
      },
      {},
      2,
-     "cannot find the game's pictures and sounds"},
+     "Yokero's pictures and sounds are missing"},
     {"TheGameFolder",
      [](const std::string& here) {
        fs::create_directory_symlink(kAssets + "/画像", here + "/画像");
@@ -599,7 +597,8 @@ TEST_P(DataFolder, IsOneThatHoldsTheGamesOwnFiles) {
   const ProgramRun run = RunProgram("/usr/bin/env", args);
   EXPECT_EQ(run.status, c.status) << run.err;
   std::string err = c.err;
-  if (err.find("HERE") != std::string::npos) err.replace(err.find("HERE"), 4, here);
+  for (size_t at = err.find("HERE"); at != std::string::npos; at = err.find("HERE", at))
+    err.replace(at, 4, here);
   EXPECT_NE(run.err.find(err), std::string::npos) << run.err;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }

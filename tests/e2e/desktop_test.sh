@@ -45,6 +45,19 @@ start_play_untouchable() {
 }
 
 geometry_is() { [ "$(window_geometry "$wid")" = "$1" ]; }
+not_size() { [ "$(window_size "$wid")" != "$1" ]; }
+maximised() { xprop -id "$wid" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_VERT'; }
+# Whether the window, its frame and title bar included (as the window manager gives them), lies within a
+# screen of WIDTH x HEIGHT.
+frame_within() {
+  local geometry left right top bottom w h x y
+  geometry=$(window_geometry "$wid")
+  read -r left right top bottom < <(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  [ -n "${bottom:-}" ] || return 1
+  IFS='x+' read -r w h x y <<<"$geometry"
+  [ $((x - left)) -ge 0 ] && [ $((y - top)) -ge 0 ] && [ $((x + w + right)) -le "$1" ] &&
+    [ $((y + h + bottom)) -le "$2" ]
+}
 size_is() { [ "$(window_size "$wid")" = "$1" ]; }
 
 # Whether the window shows the title frame at SCALE from (X, Y), every frame pixel covering SCALE x SCALE
@@ -206,6 +219,41 @@ case ${1:?case} in
     close_game
     expect_eq "$(grep -c 'settings are not kept' "$err")" 1 "lines about the settings ($(cat "$err"))"
     expect_eq "$(grep -v '^CRITICAL: ' "$err" | wc -l)" 1 "stderr lines ($(cat "$err"))"
+    ;;
+  too_large)
+    # A size kept from a larger screen, or written by hand, opens within this one: cut to the screen's
+    # usable area less the margin a new window has, so that the frame and title bar stay on the screen.
+    start_xvfb
+    start_openbox
+    mkdir -p "$XDG_CONFIG_HOME/yokero"
+    printf 'width=3000\nheight=2000\nfullscreen=0\n' >"$settings"
+    start_game
+    expect_eq "$(window_size "$wid")" 960x704 "the window's size on 1024 x 768"
+    wait_until 10 "the window and its frame are not within the screen ($(window_geometry "$wid"), frame \
+$(xprop -id "$wid" _NET_FRAME_EXTENTS))" frame_within 1024 768
+    close_game
+    ;;
+  maximised_fullscreen)
+    # F11 twice from a maximised window gives it back maximised; the size kept is the one it is restored
+    # to, not the maximised one.
+    start_xvfb
+    start_openbox
+    start_game --scale 1
+    "${E2E_SET_MAXIMISED:?the set_maximised program}" "$wid" || fail "could not ask for a maximised window"
+    wait_until 10 "the window was not maximised" maximised
+    wait_until 10 "the maximised window did not grow" not_size 640x480
+    full=$(window_size "$wid")
+    press F11
+    wait_until 10 "the window did not cover the screen" geometry_is 1024x768+0+0
+    press F11
+    wait_until 10 "the window did not come back maximised ($(xprop -id "$wid" _NET_WM_STATE))" maximised
+    wait_until 10 "the window did not get its maximised size back" size_is "$full"
+    close_game
+    grep -qx 'fullscreen=0' "$settings" || fail "settings: $(cat "$settings")"
+    if grep -q '^width=' "$settings"; then
+      grep -qx 'width=640' "$settings" && grep -qx 'height=480' "$settings" ||
+        fail "the maximised size was kept: $(cat "$settings")"
+    fi
     ;;
   *)
     fail "unknown case $1"

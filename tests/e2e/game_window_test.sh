@@ -451,7 +451,7 @@ case ${1:?case} in
     close_window "$box"
     wait_exit "$second" 10
     expect_eq "$E2E_CODE" 255 "exit code of the second copy"
-    expect_eq "$(cat "$E2E_TMP/err2")" "yokero: cannot start: another copy of Yokero is already running" "its stderr"
+    expect_eq "$(cat "$E2E_TMP/err2")" "yokero: Yokero is already running. Switch to its window, or close it first." "its stderr"
     pid=$first
     act close
     end_with 0 dummy
@@ -468,6 +468,63 @@ case ${1:?case} in
     box=$(message_boxes)
     kill -KILL "$failed"
     wait_exit "$failed" 10
+    start_game "$assets" dummy
+    reach title
+    act close
+    end_with 0 dummy
+    close_window "$box"
+    ;;
+  missing_files)
+    # A data folder that has lost the title's figure and whose defeat sound is empty: each is named on
+    # stderr, and started from the menu (--message-box) in one box too, while the game plays on without
+    # them. The box is a process of its own that the game does not wait for, and that holds neither the
+    # one-copy lock nor the recording.
+    broken="$E2E_TMP/broken"
+    mkdir -p "$broken"
+    cp -r "$assets/画像" "$assets/音楽" "$broken/"
+    rm "$broken/画像/chara1.png"
+    : >"$broken/音楽/se.ogg"
+    start_xvfb
+    # First with SDL's box replaced by one that writes its text (tests/cli/shown_box.cpp).
+    game_args=(--message-box)
+    start_game "$broken" dummy LD_PRELOAD="${E2E_SHOWN_BOX:?the shown_box library}" SHOWN_BOX_FILE="$E2E_TMP/shown"
+    wait_until 10 "no box was shown" test -s "$E2E_TMP/shown"
+    expect_eq "$(cat "$E2E_TMP/shown")" "Yokero
+Some of Yokero's pictures and sounds could not be read: 画像/chara1.png (missing), 音楽/se.ogg (empty). The game goes on without them. Reinstall Yokero." "the box"
+    reach play
+    act close
+    wait_exit "$pid" 20
+    expect_eq "$E2E_CODE" 0 "exit code"
+    expect_eq "$(grep -v '^CRITICAL: ' "$err")" "yokero: cannot load the picture 画像/chara1.png: cannot open the file: No such file or directory
+yokero: cannot load the sound 音楽/se.ogg: the file is empty" "stderr"
+    # Without --message-box, the same lines and no box.
+    rm -f "$E2E_TMP/shown"
+    game_args=()
+    start_game "$broken" dummy LD_PRELOAD="$E2E_SHOWN_BOX" SHOWN_BOX_FILE="$E2E_TMP/shown"
+    reach title
+    act close
+    wait_exit "$pid" 20
+    expect_eq "$E2E_CODE" 0 "exit code without --message-box"
+    expect_eq "$(grep -c '^yokero: cannot load' "$err")" 2 "lines without --message-box ($(cat "$err"))"
+    [ ! -e "$E2E_TMP/shown" ] || fail "a box without --message-box: $(cat "$E2E_TMP/shown")"
+    # Then the real box, beside a game that records.
+    game_args=(--message-box --record "$E2E_TMP/game.script")
+    start_game "$broken" dummy
+    wait_until 10 "no message box showed" box_shown
+    box=$(message_boxes)
+    for child in $(pgrep -P "$pid"); do
+      for kept in $(pgrep -P "$child") "$child"; do
+        held=$(ls -l "/proc/$kept/fd" 2>/dev/null | grep -E 'yokero\.lock|game\.script' || true)
+        [ -z "$held" ] || fail "the box's process $kept holds the game's files: $held"
+      done
+    done
+    reach title
+    act close
+    wait_exit "$pid" 20
+    expect_eq "$E2E_CODE" 0 "exit code while the box shows"
+    box_shown || fail "the box went away with the game"
+    # The box keeps no other copy from starting.
+    game_args=()
     start_game "$assets" dummy
     reach title
     act close

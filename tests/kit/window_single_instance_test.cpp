@@ -60,7 +60,7 @@ TEST_F(LockFolders, SecondHolderIsRefusedUntilTheFirstLetsGo) {
   std::string why;
   ASSERT_TRUE(first.Acquire(path, why)) << why;
   EXPECT_FALSE(second.Acquire(path, why));
-  EXPECT_EQ(why, "another copy of Yokero is already running");
+  EXPECT_EQ(why, "Yokero is already running.");
   first.Release();
   EXPECT_TRUE(second.Acquire(path, why)) << why;
   {

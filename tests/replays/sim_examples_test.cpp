@@ -171,8 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"SoundTooLongForAWavFile",
                {"LONG", "--wav", "/nonexistent/long.wav"},
                "runs longer than a WAV file can hold"},
-        BadRun{
-            "MissingAssets", {"GOOD", "--assets", "/nonexistent/assets"}, "cannot enter the assets folder"}),
+        BadRun{"MissingAssets",
+               {"GOOD", "--assets", "/nonexistent/assets"},
+               "missing from /nonexistent/assets. Check --assets."}),
     [](const testing::TestParamInfo<BadRun>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "kit/input/action_keys.h"
+#include "kit/input/key_bindings.h"
 #include "kit/input/key_table.h"
 
 namespace kit {
@@ -99,6 +102,8 @@ const PressCase kPresses[] = {
     {WindowCommand::kClose, SDL_SCANCODE_F4, KMOD_LALT, true},
     {WindowCommand::kClose, SDL_SCANCODE_F4, KMOD_RALT | KMOD_LCTRL, true},
     {WindowCommand::kClose, SDL_SCANCODE_ESCAPE, KMOD_LALT, false},
+    {WindowCommand::kHelp, SDL_SCANCODE_F1, KMOD_NONE, true},
+    {WindowCommand::kHelp, SDL_SCANCODE_F2, KMOD_NONE, false},
 };
 
 TEST(WindowKeys, APressIsACommandsWithAltWhereItAsks) {
@@ -106,6 +111,47 @@ TEST(WindowKeys, APressIsACommandsWithAltWhereItAsks) {
     EXPECT_EQ(IsWindowKey(c.command, c.scancode, c.modifiers), c.is)
         << static_cast<int>(c.command) << " " << SDL_GetScancodeName(c.scancode) << " mod " << c.modifiers;
   }
+}
+
+// The keys an action has now, as a list shows them: its own key first, then the keys bound to it.
+struct KeysNowCase {
+  const char* action;
+  std::vector<std::pair<const char*, const char*>> bound;  // [keys] entries: action, keys
+  std::vector<std::string> keys;
+};
+
+const KeysNowCase kKeysNow[] = {
+    {"jump", {}, {"Space"}},
+    {"jump", {{"jump", "Z"}}, {"Space", "Z"}},
+    {"left", {{"left", "Keypad 4, A"}, {"jump", "Z"}}, {"Left", "A", "Keypad 4"}},
+    {"quit", {{"jump", "Z"}}, {"Escape"}},
+};
+
+TEST(ActionKeys, AnActionsOwnKeyThenItsBoundKeys) {
+  for (const KeysNowCase& c : kKeysNow) {
+    KeyBindings bindings;
+    for (const auto& [action, keys] : c.bound) ASSERT_EQ(bindings.Bind(action, keys), "");
+    const Action* action = nullptr;
+    for (const Action& a : kActions) {
+      if (a.name == c.action) action = &a;
+    }
+    ASSERT_NE(action, nullptr) << c.action;
+    std::vector<std::string> names;
+    for (SDL_Scancode key : KeysOfAction(*action, bindings)) names.push_back(KeyName(key));
+    EXPECT_EQ(names, c.keys) << c.action;
+  }
+}
+
+// Every pad button of the table has a short name of its own.
+TEST(ActionKeys, EveryPadButtonHasAName) {
+  std::set<std::string> names;
+  for (const Action& a : kActions) {
+    for (SDL_GameControllerButton b : a.buttons) {
+      if (b == kNoButton) continue;
+      EXPECT_TRUE(names.insert(PadButtonName(b)).second) << PadButtonName(b);
+    }
+  }
+  EXPECT_EQ(names.count("?"), 0u);
 }
 
 }  // namespace

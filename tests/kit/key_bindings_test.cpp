@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Entries, KeyBindingsTest, testing::ValuesIn(kCases),
 // Of every key SDL names, exactly the window's own keys that act alone and the game's own keys keep their
 // meaning; Enter and F4, which the window reads only with Alt, are free alone.
 TEST(KeyBindings, ExactlyTheWindowsAndTheGamesKeysKeepTheirMeaning) {
-  const std::set<std::string> expected = {"P", "M", "F11", "F12",  "Escape", "Space", "S",
-                                          "K", "R", "Up",  "Down", "Left",   "Right"};
+  const std::set<std::string> expected = {"P", "M", "F1", "F11", "F12",  "Escape", "Space",
+                                          "S", "K", "R",  "Up",  "Down", "Left",   "Right"};
   std::set<std::string> kept;
   for (int scancode = 1; scancode < SDL_NUM_SCANCODES; ++scancode) {
     const std::string name = SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode));

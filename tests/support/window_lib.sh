@@ -177,6 +177,20 @@ ink_box() {
   convert "$image" -crop "$geometry" +repage -trim -format "%wx%h+%[fx:page.x+$x]+%[fx:page.y+$y]\n" info:
 }
 
+# How many pixels of a window's picture of the Title screen (SHOT, the whole frame at any size) differ
+# from yokero-sim's title frame (EXPECTED, at the same size), the place of the window's hint under the
+# title's line ("F1: keys", drawn over the frame and never in it) left out of both. More arguments go to
+# compare (-fuzz 5%).
+compare_title() {
+  local shot=$1 expected=$2 w
+  shift 2
+  w=$(identify -format %w "$shot")
+  local hide=(-fill black -draw "rectangle 0,$((266 * w / 640)) $((220 * w / 640)),$((306 * w / 640))")
+  convert "$shot" "${hide[@]}" "$E2E_TMP/title_hidden_shot.png"
+  convert "$expected" "${hide[@]}" "$E2E_TMP/title_hidden_expected.png"
+  compare -metric AE "$@" "$E2E_TMP/title_hidden_shot.png" "$E2E_TMP/title_hidden_expected.png" null: 2>&1 || true
+}
+
 # How many pixels of the region GEOMETRY differ between two images by more than a few percent.
 differing_pixels() {
   compare -metric AE -fuzz 4% "$1[$3]" "$2[$3]" null: 2>&1 >/dev/null | cut -d' ' -f1

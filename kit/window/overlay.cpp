@@ -49,18 +49,27 @@ void Overlay::Render(SDL_Renderer* renderer, const SDL_Rect& picture, const Over
     painted_ = content;
     fresh_ = true;
   }
-  SDL_RenderCopy(renderer, texture_, nullptr, &picture);
+  for (const SDL_Rect& place : places_) {
+    const int left = picture.x + place.x * picture.w / kFrameWidth;
+    const int top = picture.y + place.y * picture.h / kFrameHeight;
+    const int right = picture.x + (place.x + place.w) * picture.w / kFrameWidth;
+    const int bottom = picture.y + (place.y + place.h) * picture.h / kFrameHeight;
+    const SDL_Rect to{left, top, right - left, bottom - top};
+    SDL_RenderCopy(renderer, texture_, &place, &to);
+  }
 }
 
 void Overlay::Boxed(int x, int y, const std::string& text) {
   const int width = text_.Width(text.c_str(), false);
   const SDL_Rect box{x, y, width + 2 * kOverlayPad, kLineHeight + 2 * kOverlayPad};
   SDL_FillRect(surface_, &box, SDL_MapRGBA(surface_->format, 0, 0, 0, kBoxAlpha));
+  places_.push_back(box);
   text_.Draw(surface_, x + kOverlayPad, y + kOverlayPad, text.c_str(), kInk);
 }
 
 void Overlay::Paint(const OverlayContent& content) {
   SDL_FillRect(surface_, nullptr, SDL_MapRGBA(surface_->format, 0, 0, 0, 0));
+  places_.clear();
   if (!text_.Ready()) return;
   auto centred = [&](int y, const std::string& text) {
     if (text.empty()) return;
@@ -74,6 +83,7 @@ void Overlay::Paint(const OverlayContent& content) {
     const int rows = static_cast<int>(help.rows.size()) + 4;
     const SDL_Rect panel{kHelpLeft, kHelpTop, kHelpWidth, rows * kHelpRowHeight + 2 * kOverlayPad};
     SDL_FillRect(surface_, &panel, SDL_MapRGBA(surface_->format, 0, 0, 0, 248));
+    places_.push_back(panel);
     const int left = kHelpLeft + kOverlayPad;
     int y = kHelpTop + kOverlayPad;
     text_.Draw(surface_, left, y, help.title.c_str(), kInk);

@@ -62,6 +62,9 @@ class Overlay {
   SDL_Surface* surface_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   OverlayContent painted_;
+  // Where the words are, in the frame's pixels: only these places are laid over the picture, as blending
+  // the whole frame each frame costs a renderer without a graphics card much.
+  std::vector<SDL_Rect> places_;
   bool fresh_ = false;  // the texture holds painted_
 };
 

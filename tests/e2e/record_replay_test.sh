@@ -92,8 +92,10 @@ case ${1:?case} in
     awk '/^inactive / { getline; last = $0 } END { print last }' "$record" | grep -q 'esc' ||
       fail "the frame after the last pause does not read Escape: $(tail -n 3 "$record")"
 
-    "$sim" "$record" --trace "$E2E_TMP/sim.jsonl" --frames "$E2E_TMP/sim" --assets "$assets" ||
-      fail "yokero-sim ended with $?"
+    # yokero-sim ends as the game did: with Escape, code 1.
+    code=0
+    "$sim" "$record" --trace "$E2E_TMP/sim.jsonl" --frames "$E2E_TMP/sim" --assets "$assets" || code=$?
+    expect_eq "$code" 1 "yokero-sim's exit code"
     expect_eq "$(digest "$E2E_TMP/window.jsonl")" "$(digest "$E2E_TMP/sim.jsonl")" \
       "the window's trace against yokero-sim's (kept with E2E_KEEP)"
     frame=$(sed -n 's/^yokero: frame \([0-9]*\) saved as .*/\1/p' "$out")

@@ -184,11 +184,15 @@ ink_box() {
 compare_title() {
   local shot=$1 expected=$2 w
   shift 2
-  w=$(identify -format %w "$shot")
-  local hide=(-fill black -draw "rectangle 0,$((266 * w / 640)) $((220 * w / 640)),$((306 * w / 640))")
-  convert "$shot" "${hide[@]}" "$E2E_TMP/title_hidden_shot.png"
-  convert "$expected" "${hide[@]}" "$E2E_TMP/title_hidden_expected.png"
-  compare -metric AE "$@" "$E2E_TMP/title_hidden_shot.png" "$E2E_TMP/title_hidden_expected.png" null: 2>&1 || true
+  # The expected picture's copy is made once: the waits that call this see it many times.
+  local hidden="$expected.hidden.png"
+  if [ ! -f "$hidden" ]; then
+    w=$(identify -format %w "$expected")
+    echo "rectangle 0,$((266 * w / 640)) $((220 * w / 640)),$((306 * w / 640))" >"$expected.hint"
+    convert "$expected" -fill black -draw "$(cat "$expected.hint")" "$hidden"
+  fi
+  convert "$shot" -fill black -draw "$(cat "$expected.hint")" "$E2E_TMP/title_hidden_shot.png"
+  compare -metric AE "$@" "$E2E_TMP/title_hidden_shot.png" "$hidden" null: 2>&1 || true
 }
 
 # How many pixels of the region GEOMETRY differ between two images by more than a few percent.

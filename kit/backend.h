@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "kit/assets/language.h"
 #include "kit/kit.h"
 
 struct SDL_Surface;
@@ -68,6 +69,10 @@ class Backend {
 // Tells the kit that a file SoundFileComing named is there now: every clip loaded from it takes its
 // sound, each playing voice from where it is in time.
 void SoundFileArrived(const char* path);
+
+// The language the labels are drawn in now (UseLabelStyle): what a backend draws over the frame in words
+// speaks it too.
+Language LabelLanguage();
 
 // Selects the backend the next KitInit opens. Without a call, KitInit opens the default one.
 void UseBackend(std::unique_ptr<Backend> backend);

@@ -146,6 +146,7 @@ void FillBackground() {
 
 void UseBackend(std::unique_ptr<Backend> backend) { K().next = std::move(backend); }
 void UseLabelStyle(const LabelStyle& style) { K().labels = style; }
+Language LabelLanguage() { return K().labels.language; }
 void SetCallObserver(CallObserver observer) { K().observer = std::move(observer); }
 
 void SoundFileArrived(const char* path) {

@@ -73,7 +73,7 @@ enum class KeyOwner {
 
 constexpr bool OnThePage(KeyOwner owner) { return owner != KeyOwner::kDesktopWindow; }
 
-enum class WindowCommand { kPause, kMute, kFullscreen, kPicture, kClose };
+enum class WindowCommand { kPause, kMute, kFullscreen, kPicture, kClose, kHelp };
 
 struct WindowKey {
   WindowCommand command;
@@ -94,6 +94,7 @@ inline constexpr WindowKey kWindowKeys[] = {
     {WindowCommand::kFullscreen, "fullscreen", KeyOwner::kDesktopWindow,  {SDL_SCANCODE_KP_ENTER, "NumpadEnter"}, true},
     {WindowCommand::kPicture,    "picture",    KeyOwner::kDesktopWindow,  {SDL_SCANCODE_F12, "F12"},             false},
     {WindowCommand::kClose,      "close",      KeyOwner::kDesktopWindow,  {SDL_SCANCODE_F4, "F4"},               true},
+    {WindowCommand::kHelp,       "help",       KeyOwner::kDesktopWindow,  {SDL_SCANCODE_F1, "F1"},               false},
 };
 // clang-format on
 

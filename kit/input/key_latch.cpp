@@ -32,6 +32,15 @@ void KeyLatch::Read(unsigned char keys[256]) {
   pressedSinceRead_.reset();
 }
 
+bool KeyLatch::Reads(int directInput) const {
+  if (directInput <= 0 || directInput > 255) return false;
+  if (pressedSinceRead_.test(static_cast<size_t>(directInput))) return true;
+  for (const auto& [source, held] : sources_) {
+    if (held.test(static_cast<size_t>(directInput))) return true;
+  }
+  return false;
+}
+
 void KeyLatch::Reset() {
   sources_.clear();
   pressedSinceRead_.reset();

@@ -25,6 +25,8 @@ class KeyLatch {
   void Forget(KeySource source);
   // Fills `keys` and starts a new "since the previous read" period.
   void Read(unsigned char keys[256]);
+  // Whether the next Read gives `directInput` as 1, without starting a new period.
+  bool Reads(int directInput) const;
   // Forgets every key and every source (a new window).
   void Reset();
 

@@ -2,6 +2,7 @@
 
 #include "kit/input/actions.h"
 #include "kit/input/key_table.h"
+#include "kit/kit.h"
 
 namespace kit {
 
@@ -43,7 +44,10 @@ void EventPump::Handle(const SDL_Event& event) {
       pads_.Handle(event, keys_);
       break;
   }
+  if (paused_ && QuitWaiting()) paused_ = false;
 }
+
+bool EventPump::QuitWaiting() const { return keys_.Reads(kKeyEscape); }
 
 void EventPump::HandleKey(const SDL_KeyboardEvent& key) {
   const bool down = key.type == SDL_KEYDOWN;

@@ -7,7 +7,8 @@
 // inactive, and so is a page whose tab is behind another or whose browser window has lost the focus (SDL
 // reports both as a window's events). P pauses and P again plays on: the game is held exactly as while
 // inactive. The game starts active; while it is inactive the kit holds it. The pause's keys are the
-// pump's in kit/input/actions.h.
+// pump's in kit/input/actions.h. Quit (Escape, or any key or button of the quit action) ends the pause
+// at once, so that the game reads it at its next frame and ends as it does everywhere else.
 //
 // Keys the player bound to the game's actions (kit/input/key_bindings.h) play their action's key in the
 // Key snapshot, as one more source beside the keyboard and the pads; an action's own key that the player
@@ -43,6 +44,10 @@ class EventPump {
   bool Closed() const { return closed_; }
   bool Active() const { return shown_ && focused_ && !paused_; }
   bool Paused() const { return paused_; }
+  // Pauses or plays on as P does (the desktop's help key pauses too).
+  void SetPaused(bool paused) { paused_ = paused; }
+  // Whether the next read of the Key snapshot holds quit: a press since the last read, or one held.
+  bool QuitWaiting() const;
   // The keys bound to the game's actions, from now on.
   void Bind(KeyBindings bindings) { bindings_ = std::move(bindings); }
   // The close box by another way (Alt+F4, Escape while a script is watched).

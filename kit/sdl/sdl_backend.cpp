@@ -124,8 +124,11 @@ void SdlBackend::TakeOver() {
 }
 
 // Whether the game is held now: a watched game only by the pause (its script's spells hold it
-// otherwise), a played one also while the window is inactive.
-bool SdlBackend::Held() const { return watching_ ? events_.Paused() : !events_.Active(); }
+// otherwise), a played one also while the window is inactive, until quit comes (a pad's Back can come to
+// a window without the focus): the game then reads it at once and ends.
+bool SdlBackend::Held() const {
+  return watching_ ? events_.Paused() : !events_.Active() && !events_.QuitWaiting();
+}
 
 // Holds the game while the window is inactive or paused: waits on events without spinning, keeps the
 // sound paused and still honours the close box. Pacing then starts afresh, without catching up the lost

@@ -202,6 +202,7 @@ void FrameSaver::Run() {
     } else {
       say_("frame " + std::to_string(frame.number) + " saved as " + Printable(path), false);
     }
+    if (written_) written_(path);
     frame = Frame{};  // its pixels go before the next frame's are taken
     lock.lock();
     --pending_;

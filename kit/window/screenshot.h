@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -53,6 +54,9 @@ class FrameSaver {
   FrameSaver& operator=(const FrameSaver&) = delete;
   ~FrameSaver() { Stop(); }
 
+  // From now on, called on the saver's thread after each frame is written, with its path, or empty when
+  // it could not be (the window shows it over the frame). Set before the first Take.
+  void OnWritten(std::function<void(const std::string& path)> written) { written_ = std::move(written); }
   // Hands `frame` over to be written; false when it was dropped.
   bool Take(Frame frame);
   // Writes what is pending and ends the thread; a later Take starts it again.
@@ -63,6 +67,7 @@ class FrameSaver {
 
   Save save_;
   Say say_;
+  std::function<void(const std::string& path)> written_;
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable wake_;

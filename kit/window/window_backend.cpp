@@ -2,19 +2,25 @@
 // at a time, a display to open it on, the window and its scaling (kit/window/window_screen.h), F11 and
 // Alt+Enter, Alt+F4, F12's picture of the frame, the pause shown over the frame, the window's settings
 // (with the volume and the keys the player bound), the timer that paces a display that does not refresh
-// at 60 Hz, and the thread that decodes ahead for the sound device.
+// at 60 Hz, and the thread that decodes ahead for the sound device. Over the frame, never in it, the
+// window says what happened (kit/window/notices.h, kit/window/overlay.h): the sound switched, a picture
+// saved, the pause, a recording watched or taken over; F1 holds the game as P does and lists the keys, and
+// the Title screen gets a line that says so.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "kit/input/action_keys.h"
 #include "kit/input/actions.h"
 #include "kit/sdl/sdl_backend.h"
 #include "kit/settings/settings_keeper.h"
@@ -22,6 +28,8 @@
 #include "kit/warn.h"
 #include "kit/window/decoder_thread.h"
 #include "kit/window/hang_up.h"
+#include "kit/window/notices.h"
+#include "kit/window/overlay_lines.h"
 #include "kit/window/pacer.h"
 #include "kit/window/quiet_alsa.h"
 #include "kit/window/screenshot.h"
@@ -38,8 +46,19 @@ constexpr int kAudioFrames = 1024;
 
 static_assert(OwnerOf(WindowCommand::kFullscreen) == KeyOwner::kDesktopWindow &&
                   OwnerOf(WindowCommand::kPicture) == KeyOwner::kDesktopWindow &&
-                  OwnerOf(WindowCommand::kClose) == KeyOwner::kDesktopWindow,
-              "the window handles the keys of fullscreen, the picture and the close");
+                  OwnerOf(WindowCommand::kClose) == KeyOwner::kDesktopWindow &&
+                  OwnerOf(WindowCommand::kHelp) == KeyOwner::kDesktopWindow,
+              "the window handles the keys of fullscreen, the picture, the close and the help");
+
+// Real milliseconds, for the notices: they go after their time however the game is held.
+int64_t RealMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// After the last '/': a saved picture's file name.
+std::string FileName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
 // What a player is told when no window can open: the plain words, then why in brackets.
 std::string NoDesktop(const std::string& why) {
@@ -71,7 +90,12 @@ class WindowBackend final : public SdlBackend {
         pacing_(options.pacing),
         onDisplayLost_(std::move(options.onDisplayLost)),
         settings_(std::move(options.settings)),
-        pacer_(SystemPacerClock()) {}
+        pacer_(SystemPacerClock()) {
+    saver_.OnWritten([this](const std::string& path) {
+      std::lock_guard<std::mutex> lock(writtenMutex_);
+      written_ = path;
+    });
+  }
   ~WindowBackend() override { Close(); }
 
  private:
@@ -93,9 +117,14 @@ class WindowBackend final : public SdlBackend {
   void Delay(int milliseconds) override { SDL_Delay(static_cast<Uint32>(milliseconds)); }
   void WaitForEvent(int milliseconds) override { SDL_WaitEventTimeout(nullptr, milliseconds); }
   void OnEvent(const SDL_Event& event) override;
-  void ShowPaused(bool paused) override { screen_.ShowAgain(paused); }
+  void ShowPaused(bool paused) override;
   void AfterPump() override;
+  void NoteTitleLine(bool shown) override { titleLine_ = shown; }
   void OnKeyDown(const SDL_KeyboardEvent& key);
+  void SwitchHelp();
+  // The words over the frame now, given to the screen for what it draws next.
+  void ComposeOverlay(bool paused);
+  HelpPanel MakeHelp() const;
   void SaveFrame();
   bool TimerPaces(PacingOrder order) const { return !screen_.Vsync() && pacing_ == order; }
 
@@ -112,7 +141,14 @@ class WindowBackend final : public SdlBackend {
   // yokero-sim numbers the frames it writes).
   std::vector<uint32_t> shown_;
   int64_t shownCount_ = 0;
-  FrameSaver saver_;  // writes F12's frames off the game's thread
+  Mixer* mixer_ = nullptr;
+  Notices notices_;
+  bool titleLine_ = false;  // the frame holds the Title screen's instruction line
+  bool help_ = false;       // F1 paused the game: the help panel shows while the pause lasts
+  bool watched_ = false;    // a recording was being watched at the last frame
+  std::mutex writtenMutex_;
+  std::optional<std::string> written_;  // a picture the saver wrote (empty: could not), not yet said
+  FrameSaver saver_;                    // writes F12's frames off the game's thread
 };
 
 // One copy at a time, then a display to open the window on.
@@ -146,6 +182,11 @@ bool WindowBackend::OpenPlatform(Mixer& mixer) {
   if (!screen_.Open(scale_, kept, fullscreen_.value_or(kept.fullscreen))) return false;
   mixer.SetVolume(kept.volume);
   mixer.SetMuted(mute_);
+  mixer_ = &mixer;
+  notices_ = Notices{};
+  help_ = false;
+  watched_ = Watching();
+  if (watched_) notices_.Mark(std::string(OverlayText("watching", LabelLanguage())));
   Events().Bind(kept.keys);
   shown_.assign(static_cast<size_t>(kFrameWidth) * kFrameHeight, 0);
   shownCount_ = 0;
@@ -167,6 +208,7 @@ void WindowBackend::ClosePlatform() {
 // comes at the start of the next message pump, before the keys are read: a tick's picture then reaches
 // the screen right after its own work, not a period later. The deadlines stay those of the same count.
 bool WindowBackend::Show(SDL_Surface* frame) {
+  ComposeOverlay(false);
   if (!screen_.Draw(frame)) return false;
   for (int y = 0; y < kFrameHeight; ++y) {
     std::memcpy(shown_.data() + static_cast<ptrdiff_t>(y) * kFrameWidth,
@@ -208,6 +250,79 @@ void WindowBackend::OnKeyDown(const SDL_KeyboardEvent& key) {
     RestartPacing();
   }
   if (key.repeat == 0 && IsWindowKey(WindowCommand::kPicture, scancode, key.keysym.mod)) SaveFrame();
+  if (key.repeat == 0 && IsWindowKey(WindowCommand::kHelp, scancode, key.keysym.mod)) SwitchHelp();
+  // M: the backend under the window has switched the sound already.
+  if (key.repeat == 0 && mixer_ && IsWindowKey(WindowCommand::kMute, scancode, key.keysym.mod)) {
+    const Language language = LabelLanguage();
+    const int volume = settings_.Settings().volume;
+    notices_.Say(mixer_->Muted() ? std::string(OverlayText("sound_off", language))
+                 : volume == 100 ? std::string(OverlayText("sound_on", language))
+                                 : OverlayText("sound_on_volume", language, std::to_string(volume)),
+                 RealMs());
+  }
+}
+
+// F1 pauses as P does, with the list of keys over the frame; F1 again (or P) plays on. Pressed while P
+// holds the game, it shows the list and the pause goes on.
+void WindowBackend::SwitchHelp() {
+  const bool playOn = Events().Paused() && help_;
+  Events().SetPaused(!playOn);
+  help_ = !playOn;
+}
+
+void WindowBackend::ShowPaused(bool paused) {
+  ComposeOverlay(paused);
+  screen_.ShowAgain(paused);
+}
+
+void WindowBackend::ComposeOverlay(bool paused) {
+  const Language language = LabelLanguage();
+  const int64_t now = RealMs();
+  {
+    std::lock_guard<std::mutex> lock(writtenMutex_);
+    if (written_) {
+      notices_.Say(written_->empty() ? std::string(OverlayText("picture_failed", language))
+                                     : OverlayText("picture_saved", language, FileName(*written_)),
+                   now);
+    }
+    written_.reset();
+  }
+  // A game taken over says so for a moment.
+  if (watched_ && !Watching()) notices_.MarkFor(std::string(OverlayText("playing", language)), now);
+  watched_ = Watching();
+  // The pause ended (P, Escape): the help goes with it.
+  help_ = help_ && Events().Paused();
+  const Notices::Shown shown = notices_.At(now);
+  OverlayContent content;
+  content.notice = shown.notice;
+  content.mark = shown.mark;
+  if (paused && help_) {
+    content.help = MakeHelp();
+  } else if (paused) {
+    content.paused = OverlayText("paused", language);
+  }
+  if (titleLine_ && !paused) content.titleHint = OverlayText("title_hint", language);
+  screen_.SetOverlay(std::move(content));
+}
+
+// Every action with its keys and pad buttons as bound now, then the window's own keys.
+HelpPanel WindowBackend::MakeHelp() const {
+  const Language language = LabelLanguage();
+  HelpPanel help;
+  help.title = OverlayText("help_title", language);
+  help.end = OverlayText("help_end", language);
+  for (const ActionKeys& action : ActionKeysAsBound(settings_.Settings().keys)) {
+    std::string pad = action.pad;
+    if (!pad.empty()) pad = std::string(OverlayText("pad", language)) + " " + pad;
+    help.rows.push_back(
+        {std::string(OverlayText("action." + std::string(action.action), language)), action.keys, pad});
+  }
+  help.rows.emplace_back();
+  for (const CommandKeys& command : WindowKeysAsNamed()) {
+    help.rows.push_back(
+        {std::string(OverlayText("window." + std::string(command.command), language)), command.keys, ""});
+  }
+  return help;
 }
 
 // F12: the frame on the screen, as the game drew it (no pause shown over it, whatever the window's

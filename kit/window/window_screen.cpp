@@ -99,6 +99,7 @@ bool WindowScreen::Open(int scale, const PlayerSettings& remembered, bool fullsc
 }
 
 void WindowScreen::Close() {
+  overlay_.Close();
   if (sharp_) SDL_DestroyTexture(sharp_);
   sharp_ = nullptr;
   sharpScale_ = 0;
@@ -112,7 +113,9 @@ void WindowScreen::Close() {
 
 bool WindowScreen::Draw(SDL_Surface* frame) {
   if (!renderer_ || SDL_UpdateTexture(frame_, nullptr, frame->pixels, frame->pitch) != 0) return false;
-  return Compose().has_value();
+  const std::optional<SDL_Rect> picture = Compose();
+  if (picture) overlay_.Render(renderer_, *picture, content_);
+  return picture.has_value();
 }
 
 // The frame last drawn, at its layout, with black bars around it; the picture's rectangle, or none.
@@ -138,7 +141,9 @@ void WindowScreen::ShowAgain(bool paused) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 128);
     SDL_RenderFillRect(renderer_, &*picture);
     SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
+    // The help panel, when it shows, says what the bars would.
     for (const SDL_Rect& bar : kPauseBars) {
+      if (!content_.help.rows.empty()) break;
       const SDL_Rect scaled{picture->x + bar.x * picture->w / kFrameWidth,
                             picture->y + bar.y * picture->h / kFrameHeight, bar.w * picture->w / kFrameWidth,
                             bar.h * picture->h / kFrameHeight};
@@ -146,6 +151,7 @@ void WindowScreen::ShowAgain(bool paused) {
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   }
+  overlay_.Render(renderer_, *picture, content_);
   SDL_RenderPresent(renderer_);
 }
 

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "kit/layout/frame_layout.h"
 #include "kit/settings/settings.h"
+#include "kit/window/overlay.h"
 
 namespace kit {
 
@@ -27,12 +29,16 @@ class WindowScreen {
   bool Open(int scale, const PlayerSettings& remembered, bool fullscreen);
   void Close();
 
-  // Draws `frame` (640 x 480 ARGB8888) into the window's back buffer; Present shows it.
+  // Draws `frame` (640 x 480 ARGB8888) into the window's back buffer, with the overlay's words over it;
+  // Present shows it.
   bool Draw(SDL_Surface* frame);
   void Present();
   // Shows the frame last drawn once more, at the window's size now, with the pause shown over it when
-  // `paused` (kit/window/pause_mark.h).
+  // `paused` (kit/window/pause_mark.h; the help panel in the bars' place when it shows), and the
+  // overlay's words over all.
   void ShowAgain(bool paused);
+  // The words over the frame from the next Draw or ShowAgain on (kit/window/overlay.h).
+  void SetOverlay(OverlayContent content) { content_ = std::move(content); }
 
   // True when the display refreshes at about 60 Hz and the renderer waits for it: the present paces.
   bool Vsync() const { return vsync_; }
@@ -57,6 +63,8 @@ class WindowScreen {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* frame_ = nullptr;
+  Overlay overlay_;
+  OverlayContent content_;
   SDL_Texture* sharp_ = nullptr;  // the frame at a whole-number scale, stepped down linearly from there
   int sharpScale_ = 0;
   bool vsync_ = false;

@@ -58,27 +58,43 @@ Option FlagOption(std::string_view name, std::string_view help, bool& into) {
           }};
 }
 
-// The game's actions as --help shows them, by their names in [keys]: the pad's buttons and what they do.
-struct KeyRow {
-  std::string_view action;
-  std::string_view pad;
-  std::string_view does;
-};
-constexpr KeyRow kKeyRows[] = {
-    {"up", "D-pad, left stick", "walk up"},
-    {"down", "D-pad, left stick", "walk down"},
-    {"left", "D-pad, left stick", "walk left"},
-    {"right", "D-pad, left stick", "walk right"},
-    {"jump", "A, Start", "start a game on the title screen; jump"},
-    {"super", "Y", "Super form, nothing touches you for a while (once per game)"},
-    {"beam", "X", "charge and fire the beam (once per game)"},
-    {"title", "B", "on the Game-over screen, back to the title"},
-    {"quit", "Back", "quit the game, or stop watching a recording"},
+// What each of the game's actions (by its name in [keys]) and each of the window's own commands does, as
+// --help says it. Their keys and pad buttons come from the kit's table.
+constexpr std::pair<std::string_view, std::string_view> kWhatKeysDo[] = {
+    {"up", "walk up"},
+    {"down", "walk down"},
+    {"left", "walk left"},
+    {"right", "walk right"},
+    {"jump", "start a game on the title screen; jump"},
+    {"super", "Super form, nothing touches you for a while (once per game)"},
+    {"beam", "charge and fire the beam (once per game)"},
+    {"title", "on the Game-over screen, back to the title"},
+    {"quit", "quit the game, or stop watching a recording; also while paused"},
+    {"pause", "pause, and play on (also while watching a recording)"},
+    {"mute", "sound off, and on again"},
+    {"fullscreen", "the whole screen, or back to the window"},
+    {"picture", "save the frame as a picture in your pictures folder"},
+    {"close", "close the window"},
+    {"help", "show the keys over the game, paused; F1 or P plays on"},
 };
 
+std::string_view WhatKeyDoes(std::string_view name) {
+  for (const auto& [key, does] : kWhatKeysDo) {
+    if (key == name) return does;
+  }
+  return name;
+}
+
 // `text` and spaces after it up to `width`, and one at least.
+// Widths count characters, not bytes: a pad's arrows ("D-pad ↑") are three bytes of UTF-8 each.
+size_t Width(std::string_view text) {
+  return static_cast<size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
 std::string Padded(std::string text, size_t width) {
-  text.resize(std::max(width, text.size() + 1), ' ');
+  const size_t shown = Width(text);
+  text.append(std::max(width, shown + 1) - shown, ' ');
   return text;
 }
 
@@ -239,33 +255,29 @@ std::string YokeroHelp(const KeysAsBound& keys) {
   // The game's actions in the order [keys] lists them, each with the keys the settings give it.
   struct Row {
     std::string keys;
-    std::string_view pad;
+    std::string pad;
     std::string does;
   };
   std::vector<Row> rows;
   std::string actions;
-  for (const KeyRow& r : kKeyRows) {
-    const auto found = keys.actions.find(std::string(r.action));
-    const std::string bound = found == keys.actions.end() ? "" : found->second;
-    std::string does = std::string(r.action) + ": " + std::string(r.does);
-    // Only the title's own keys leave the Game-over screen.
-    if (r.action == "title") does += " (only " + (bound.empty() ? "" : bound + " or ") + "B)";
-    rows.push_back({bound.empty() ? "(no key)" : bound, r.pad, does});
-    actions += (actions.empty() ? "" : " ") + std::string(r.action);
+  for (const KeysAsBound::Row& r : keys.actions) {
+    std::string does = r.name + ": " + std::string(WhatKeyDoes(r.name));
+    // Only the title's own keys and pad buttons leave the Game-over screen.
+    if (r.name == "title") does += " (only " + (r.keys.empty() ? "" : r.keys + " or ") + r.pad + ")";
+    rows.push_back({r.keys.empty() ? "(no key)" : r.keys, r.pad, does});
+    actions += (actions.empty() ? "" : " ") + r.name;
   }
-  rows.push_back({"P", "", "pause, and play on (also while watching a recording)"});
-  rows.push_back({"M", "", "sound off, and on again"});
-  rows.push_back({"F11, Alt+Enter", "", "the whole screen, or back to the window"});
-  rows.push_back({"F12", "", "save the frame as a picture in your pictures folder"});
+  for (const KeysAsBound::Row& r : keys.window)
+    rows.push_back({r.keys, "", std::string(WhatKeyDoes(r.name))});
   // A key list too long for its column stands on a line of its own.
   constexpr size_t kKeyColumn = 14;
   constexpr size_t kPadColumn = 21;
   text += "\n" + Padded("key", kKeyColumn) + Padded("pad button", kPadColumn) + "does\n";
   for (const Row& row : rows) {
-    const std::string pad = Padded(std::string(row.pad), kPadColumn) + row.does + "\n";
-    if (row.keys.size() < kKeyColumn - 1) {
+    const std::string pad = Padded(row.pad, kPadColumn) + row.does + "\n";
+    if (Width(row.keys) < kKeyColumn - 1) {
       text += Padded(row.keys, kKeyColumn) + pad;
-    } else if (row.pad.empty() && row.keys.size() < kKeyColumn + kPadColumn - 1) {
+    } else if (row.pad.empty() && Width(row.keys) < kKeyColumn + kPadColumn - 1) {
       text += Padded(row.keys, kKeyColumn + kPadColumn) + row.does + "\n";
     } else {
       text += row.keys + "\n" + std::string(kKeyColumn, ' ') + pad;

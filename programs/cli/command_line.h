@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/assets/language.h"
 
@@ -57,10 +58,18 @@ struct YokeroCommand {
 bool ParseYokero(int argc, const char* const* argv, YokeroCommand& command, std::string& error);
 std::string YokeroUsage();
 
-// The keys as the player's settings bind them, for --help: each action's name in [keys] with the keys
-// that play it ("up" -> "W, Up"; empty: none), and the keys that cannot be bound ("P, M, F11, Escape").
+// The keys as the player's settings bind them, for --help, as the kit lists them (kit/input/action_keys.h):
+// each of the game's actions by its name in [keys] with the keys that play it ("up": "W, Up"; empty: none)
+// and its pad buttons, in the action table's order; the window's own commands with their keys; the keys
+// that cannot be bound ("P, M, F11, Escape").
 struct KeysAsBound {
-  std::map<std::string, std::string> actions;
+  struct Row {
+    std::string name;
+    std::string keys;
+    std::string pad;
+  };
+  std::vector<Row> actions;
+  std::vector<Row> window;
   std::string reserved;
 };
 // The options, and the keys as `keys` binds them with the pad's buttons.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/shell/run_game.h"
+#include "kit/input/action_keys.h"
 #include "kit/kit.h"
 #include "kit/settings/settings.h"
 #include "kit/warn.h"
@@ -221,7 +222,12 @@ int RunYokero(int argc, const char* const* argv) {
                                   ": not all of it could be read (the window names what, as it opens)")
                 << "\n";
     }
-    std::cout << YokeroHelp({read.settings.keys.KeysInUse(), kit::KeyBindings::Reserved()});
+    KeysAsBound keys{{}, {}, kit::KeyBindings::Reserved()};
+    for (const kit::ActionKeys& a : kit::ActionKeysAsBound(read.settings.keys))
+      keys.actions.push_back({std::string(a.action), a.keys, a.pad});
+    for (const kit::CommandKeys& k : kit::WindowKeysAsNamed())
+      keys.window.push_back({std::string(k.command), k.keys, ""});
+    std::cout << YokeroHelp(keys);
     return 0;
   }
   if (command.version) {

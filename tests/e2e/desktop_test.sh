@@ -68,7 +68,7 @@ title_at_scale() {
   [ -f "$E2E_TMP/expected_$scale.png" ] ||
     convert "$E2E_TMP/sim/frame_000002.png" -sample "$((scale * 100))%" "$E2E_TMP/expected_$scale.png"
   convert "$E2E_TMP/scaled.png" -crop "${w}x${h}+$x+$y" +repage "$E2E_TMP/picture.png"
-  [ "$(compare -metric AE "$E2E_TMP/picture.png" "$E2E_TMP/expected_$scale.png" null: 2>&1)" = 0 ] &&
+  [ "$(compare_title "$E2E_TMP/picture.png" "$E2E_TMP/expected_$scale.png")" = 0 ] &&
     [ "$(pixel "$E2E_TMP/scaled.png" $((x - 1)) $((y - 1)))" = "srgb(0,0,0)" ] &&
     [ "$(pixel "$E2E_TMP/scaled.png" $((x + w)) $((y + h)))" = "srgb(0,0,0)" ]
 }
@@ -76,7 +76,7 @@ title_at_scale() {
 # The title frame, whole and sharp: what the window shows once the title is up.
 title_up() {
   screenshot "$wid" "$E2E_TMP/now.png"
-  [ "$(compare -metric AE "$E2E_TMP/now.png" "$E2E_TMP/sim/frame_000002.png" null: 2>&1)" = 0 ]
+  [ "$(compare_title "$E2E_TMP/now.png" "$E2E_TMP/sim/frame_000002.png")" = 0 ]
 }
 
 # The stage goes on: the picture changes and the music plays. Each is awaited rather than looked for at
@@ -173,10 +173,10 @@ case ${1:?case} in
     sharp_shown() {
       screenshot "$wid" "$E2E_TMP/screen.png"
       convert "$E2E_TMP/screen.png" -crop 1024x768+171+0 +repage "$E2E_TMP/picture.png"
-      [ "$(compare -metric AE -fuzz 5% "$E2E_TMP/picture.png" "$E2E_TMP/sharp.png" null: 2>&1)" -le 800 ]
+      [ "$(compare_title "$E2E_TMP/picture.png" "$E2E_TMP/sharp.png" -fuzz 5%)" -le 800 ]
     }
     wait_until 20 "the title is not shown sharp at 1024 x 768" sharp_shown
-    [ "$(compare -metric AE -fuzz 10% "$E2E_TMP/picture.png" "$E2E_TMP/smeared.png" null: 2>&1)" -gt 2000 ] ||
+    [ "$(compare_title "$E2E_TMP/picture.png" "$E2E_TMP/smeared.png" -fuzz 10%)" -gt 2000 ] ||
       fail "the picture is as smeared as one plain linear step"
     for x in 0 170 1195 1365; do
       expect_eq "$(pixel "$E2E_TMP/screen.png" "$x" 384)" "srgb(0,0,0)" "the bar at x $x"

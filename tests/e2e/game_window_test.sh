@@ -160,6 +160,16 @@ case ${1:?case} in
   title_close) exit_case title close dummy 0 ;;
   title_alt_f4) exit_case title alt_f4 no-such-sound-driver 0 ;;
   pause_close) exit_case pause close disk 0 ;;
+  # Escape while P holds the game quits at once, as everywhere else.
+  paused_escape)
+    start_xvfb
+    start_game "$assets" dummy
+    reach play
+    send_key p
+    wait_screen paused_shown 10 "the pause did not show"
+    act escape
+    end_with 1 dummy
+    ;;
   play_escape) exit_case play escape dummy 1 ;;
   play_close) exit_case play close default 0 ;;
   defeat_sound_close) exit_case defeat_sound close disk 0 ;;
@@ -430,7 +440,7 @@ case ${1:?case} in
     game_lang=()
     start_game "$assets" dummy LANGUAGE= LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8
     reach title
-    english_title() { [ "$(compare -metric AE "$shot" "$E2E_TMP/sim/frame_000002.png" null: 2>&1)" = 0 ]; }
+    english_title() { [ "$(compare_title "$shot" "$E2E_TMP/sim/frame_000002.png")" = 0 ]; }
     wait_screen english_title 10 "the window does not show yokero-sim's English title"
     act close
     end_with 0 dummy

@@ -54,6 +54,55 @@ start_recorded() {
 trace_shows() { grep -q "\"screen\":\"play\".*\"$2\":1" "$1" || fail "the window's trace shows no $2"; }
 
 case ${1:?case} in
+  overlay)
+    # The window's words over the frame never reach the game: a game with M, F12, P and F1 (the notices,
+    # the pause's words, the list of keys) records and traces exactly what yokero-sim plays from the
+    # recording, and F12's picture is yokero-sim's frame of that number. Escape while paused quits.
+    mkdir -p "$XDG_CONFIG_HOME" "$E2E_TMP/pictures"
+    echo "XDG_PICTURES_DIR=\"$E2E_TMP/pictures\"" >"$XDG_CONFIG_HOME/user-dirs.dirs"
+    record="$E2E_TMP/game.script"
+    start_xvfb
+    start_recorded "$assets" --lang en
+    send_key m
+    sleep 0.3
+    start_play
+    xdotool keydown Right || fail "could not hold Right"
+    sleep 0.5
+    send_key p
+    sleep 0.5
+    send_key F1
+    sleep 0.5
+    send_key F1
+    sleep 0.5
+    send_key F12
+    wait_line "$out" "saved as"
+    send_key F1
+    sleep 0.5
+    send_key p
+    sleep 0.5
+    xdotool keyup Right
+    send_key m
+    send_key p
+    sleep 0.5
+    send_key Escape
+    wait_exit "$pid" 20
+    expect_eq "$E2E_CODE" 1 "exit code (Escape while paused)"
+    expect_eq "$(grep -v '^CRITICAL: ' "$err")" "" "stderr"
+    [ "$(grep -c '^inactive ' "$record")" -ge 3 ] || fail "fewer than three pauses recorded: $(cat "$record")"
+    awk '/^inactive / { getline; last = $0 } END { print last }' "$record" | grep -q 'esc' ||
+      fail "the frame after the last pause does not read Escape: $(tail -n 3 "$record")"
+
+    # yokero-sim ends as the game did: with Escape, code 1.
+    code=0
+    "$sim" "$record" --trace "$E2E_TMP/sim.jsonl" --frames "$E2E_TMP/sim" --assets "$assets" || code=$?
+    expect_eq "$code" 1 "yokero-sim's exit code"
+    expect_eq "$(digest "$E2E_TMP/window.jsonl")" "$(digest "$E2E_TMP/sim.jsonl")" \
+      "the window's trace against yokero-sim's (kept with E2E_KEEP)"
+    frame=$(sed -n 's/^yokero: frame \([0-9]*\) saved as .*/\1/p' "$out")
+    picture=$(sed -n 's/^yokero: frame [0-9]* saved as //p' "$out")
+    expect_eq "$(compare -metric AE "$picture" "$E2E_TMP/sim/frame_$(printf %06d "$frame").png" null: 2>&1)" 0 \
+      "pixels of frame $frame that differ from yokero-sim's"
+    ;;
   round_trip)
     # The defeat sound lasts 32 s here (the ending music stands in for it), long enough to be seen and lose
     # the focus while it plays.

@@ -11,7 +11,10 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "kit/input/action_keys.h"
+#include "kit/input/key_bindings.h"
 #include "kit/input/key_table.h"
 #include "tests/support/test_paths.h"
 
@@ -103,6 +106,8 @@ const PressCase kPresses[] = {
     {WindowCommand::kClose, SDL_SCANCODE_F4, KMOD_LALT, true},
     {WindowCommand::kClose, SDL_SCANCODE_F4, KMOD_RALT | KMOD_LCTRL, true},
     {WindowCommand::kClose, SDL_SCANCODE_ESCAPE, KMOD_LALT, false},
+    {WindowCommand::kHelp, SDL_SCANCODE_F1, KMOD_NONE, true},
+    {WindowCommand::kHelp, SDL_SCANCODE_F2, KMOD_NONE, false},
 };
 
 TEST(WindowKeys, APressIsACommandsWithAltWhereItAsks) {
@@ -133,6 +138,58 @@ TEST(Actions, TheManualListsEachActionsOwnKey) {
   for (const Action& a : kActions)
     expected.insert({std::string(a.name), SDL_GetScancodeName(a.key.scancode)});
   EXPECT_EQ(listed, expected);
+}
+
+// What a list of the keys shows for an action: the keys the player's [keys] give it, else its own, and
+// its pad buttons and stick, the window's own keys after them.
+struct KeysNowCase {
+  const char* action;
+  std::vector<std::pair<const char*, const char*>> bound;  // [keys] entries: action, keys
+  const char* keys;
+  const char* pad;
+};
+
+const KeysNowCase kKeysNow[] = {
+    {"jump", {}, "Space", "A, Start"},
+    {"jump", {{"jump", "Z"}}, "Z", "A, Start"},
+    {"jump", {{"jump", "Space, Z"}}, "Space, Z", "A, Start"},
+    {"left", {{"left", "Keypad 4, A"}, {"jump", "Z"}}, "Keypad 4, A", "D-pad \u2190, left stick"},
+    {"super", {{"down", "S"}}, "", "Y"},
+    {"quit", {{"quit", "Q"}}, "Escape, Q", "Back"},
+};
+
+TEST(ActionKeys, TheKeysAsBoundAndThePadsButtons) {
+  for (const KeysNowCase& c : kKeysNow) {
+    KeyBindings bindings;
+    for (const auto& [action, keys] : c.bound) ASSERT_EQ(bindings.Bind(action, keys), "");
+    const std::vector<ActionKeys> list = ActionKeysAsBound(bindings);
+    ASSERT_EQ(list.size(), std::size(kActions));
+    const auto row =
+        std::find_if(list.begin(), list.end(), [&](const ActionKeys& r) { return r.action == c.action; });
+    ASSERT_NE(row, list.end()) << c.action;
+    EXPECT_EQ(row->keys, c.keys) << c.action;
+    EXPECT_EQ(row->pad, c.pad) << c.action;
+  }
+  std::vector<std::string> commands;
+  for (const CommandKeys& k : WindowKeysAsNamed()) commands.push_back(std::string(k.command) + ": " + k.keys);
+  EXPECT_EQ(commands,
+            (std::vector<std::string>{"pause: P", "mute: M", "fullscreen: F11, Alt+Return, Alt+Keypad Enter",
+                                      "picture: F12", "close: Alt+F4", "help: F1"}));
+  commands.clear();
+  for (const CommandKeys& k : WindowKeysAsNamed(false)) commands.push_back(std::string(k.command));
+  EXPECT_EQ(commands, (std::vector<std::string>{"pause", "mute"}));
+}
+
+// Every pad button of the table has a short name of its own.
+TEST(ActionKeys, EveryPadButtonHasAName) {
+  std::set<std::string> names;
+  for (const Action& a : kActions) {
+    for (SDL_GameControllerButton b : a.buttons) {
+      if (b == kNoButton) continue;
+      EXPECT_TRUE(names.insert(PadButtonName(b)).second) << PadButtonName(b);
+    }
+  }
+  EXPECT_EQ(names.count("?"), 0u);
 }
 
 }  // namespace

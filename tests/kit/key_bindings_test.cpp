@@ -179,7 +179,7 @@ TEST(KeyBindings, ExactlyTheWindowsKeysAndEscapeKeepTheirMeaning) {
     expected.insert(SDL_GetScancodeName(k.key.scancode));
     reserved += SDL_GetScancodeName(k.key.scancode) + std::string(", ");
   }
-  for (const char* key : {"P", "M", "F11", "F12"}) EXPECT_EQ(expected.count(key), 1u) << key;
+  for (const char* key : {"P", "M", "F1", "F11", "F12"}) EXPECT_EQ(expected.count(key), 1u) << key;
   std::set<std::string> kept;
   for (int scancode = 1; scancode < SDL_NUM_SCANCODES; ++scancode) {
     const std::string name = SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode));

@@ -71,6 +71,9 @@ TEST_P(KeyLatchTest, ReadsAsExpected) {
           FAIL() << "unknown event " << e;
       }
     }
+    // What the latch says it will read is what it reads.
+    EXPECT_EQ(latch.Reads(kSpace), c.reads[i] == 1) << "before read " << i;
+    EXPECT_FALSE(latch.Reads(kSpace + 1));
     latch.Read(keys);
     EXPECT_EQ(keys[kSpace], c.reads[i]) << "read " << i;
     EXPECT_EQ(keys[kSpace + 1], 0) << "a neighbour moved, read " << i;

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -42,18 +43,18 @@ SDL_Event CloseBox() {
 
 // The SDL layer over no window: frames go nowhere and are not paced, so a watched script's frames come
 // as fast as the test asks for them; its inactive spells still pass in real time, as they are watched.
+// Without a script to watch, the player plays.
 class WatchedWindow final : public SdlBackend {
  public:
-  WatchedWindow(Script watch, std::vector<ScriptLine>& lines, KeyBindings keys = {})
+  WatchedWindow(std::optional<Script> watch, std::vector<ScriptLine>& lines, bool takeOver = true,
+                KeyBindings keys = {})
       : SdlBackend(
-            0, std::move(watch), [&lines](const ScriptLine& line) { lines.push_back(line); }, true),
+            0, std::move(watch), [&lines](const ScriptLine& line) { lines.push_back(line); }, takeOver),
         keys_(std::move(keys)) {}
 
-  // Runs once, at the `n`th wait for events (counted from 1) in a spell or a waiting play.
-  void AtWait(int n, std::function<void()> what) {
-    waitsLeft_ = n;
-    atWait_ = std::move(what);
-  }
+  // Runs once, at the `n`th wait for events (counted from 1) in a spell, a hold or a waiting play.
+  void AtWait(int n, std::function<void()> what) { atWait_.emplace_back(n, std::move(what)); }
+  int Waits() const { return waits_; }
 
  private:
   bool InitSdl() override { return SDL_Init(SDL_INIT_EVENTS) == 0; }
@@ -70,17 +71,16 @@ class WatchedWindow final : public SdlBackend {
   void Delay(int) override {}
   // Each wait lasts at least what it asks for, so that some of a spell has gone by when the player acts.
   void WaitForEvent(int milliseconds) override {
-    if (atWait_ && --waitsLeft_ == 0) {
-      std::function<void()> what = std::move(atWait_);
-      atWait_ = nullptr;
-      what();
+    ++waits_;
+    for (auto& [n, what] : atWait_) {
+      if (n == waits_ && what) std::exchange(what, nullptr)();
     }
     SDL_Delay(static_cast<Uint32>(milliseconds));
   }
 
   KeyBindings keys_;
-  int waitsLeft_ = 0;
-  std::function<void()> atWait_;
+  int waits_ = 0;
+  std::vector<std::pair<int, std::function<void()>>> atWait_;
 };
 
 // What the game saw of one frame: the results of its calls, the clock after each, the keys it read.
@@ -235,7 +235,7 @@ TEST_P(TakeOver, TheRecordingGivesTheGameWhatTheWindowGaveIt) {
   Mixer mixer;
   KeyBindings keys;
   for (const auto& [action, names] : c.bound) ASSERT_EQ(keys.Bind(action, names), "");
-  WatchedWindow window(Script(c.watched), recorded, keys);
+  WatchedWindow window(Script(c.watched), recorded, true, keys);
   ASSERT_EQ(window.Open(mixer), 0);
   for (const PlayerEvent& e : c.events) {
     if (e.frame < 0) {
@@ -296,6 +296,96 @@ TEST_P(TakeOver, TheRecordingGivesTheGameWhatTheWindowGaveIt) {
 
 INSTANTIATE_TEST_SUITE_P(Watched, TakeOver, testing::ValuesIn(kTakeOverCases),
                          [](const testing::TestParamInfo<TakeOverCase>& info) { return info.param.name; });
+
+// Quit while the game is held: the pause (P), the window without the focus, a watched game paused. The
+// hold ends at the wait that brings quit; a later wait would play on, so that a hold quit did not end
+// still ends.
+struct QuitCase {
+  const char* name;
+  bool watched;
+  bool takeOver;
+  SDL_Event hold;     // before frame 3
+  SDL_Event playOn;   // at the 10th wait, should the hold still be there
+  bool readsQuit;     // the game reads Escape (and then ends itself); else the watching ends at once
+  bool quits = true;  // false: no quit comes; the hold ends by playOn at its 3rd wait
+};
+
+void PrintTo(const QuitCase& c, std::ostream* out) { *out << c.name; }
+
+const QuitCase kQuitCases[] = {
+    {"PausedInPlay", false, false, Key(SDL_SCANCODE_P, true), Key(SDL_SCANCODE_P, true), true},
+    {"InactiveInPlay", false, false,
+     [] {
+       SDL_Event e{};
+       e.type = SDL_WINDOWEVENT;
+       e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+       return e;
+     }(),
+     [] {
+       SDL_Event e{};
+       e.type = SDL_WINDOWEVENT;
+       e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+       return e;
+     }(),
+     true},
+    {"PausedWhileWatching", true, false, Key(SDL_SCANCODE_P, true), Key(SDL_SCANCODE_P, true), false},
+    {"PausedWhileWatchingToTakeOver", true, true, Key(SDL_SCANCODE_P, true), Key(SDL_SCANCODE_P, true),
+     false},
+    // P alone plays on, and no quit is read.
+    {"PausedThenPlayedOn", false, false, Key(SDL_SCANCODE_P, true), Key(SDL_SCANCODE_P, true), false, false},
+};
+
+class QuitWhileHeld : public testing::TestWithParam<QuitCase> {};
+
+TEST_P(QuitWhileHeld, EndsTheHoldAtOnce) {
+  const QuitCase& c = GetParam();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(surface, nullptr) << SDL_GetError();
+  std::vector<ScriptLine> recorded;
+  std::optional<Script> watch;
+  if (c.watched) watch = Script({{Kind::Keys, 1000, {kKeyLeft}, -1}, {Kind::Close, 0, {}, 60000}});
+  Mixer mixer;
+  WatchedWindow window(std::move(watch), recorded, c.takeOver);
+  ASSERT_EQ(window.Open(mixer), 0);
+  SDL_Event escape = Key(SDL_SCANCODE_ESCAPE, true);
+  if (c.quits) window.AtWait(2, [escape]() mutable { SDL_PushEvent(&escape); });
+  SDL_Event playOn = c.playOn;
+  window.AtWait(c.quits ? 10 : 3, [playOn]() mutable { SDL_PushEvent(&playOn); });
+  const std::vector<Frame> frames = Play(
+      8,
+      [&](int call, unsigned char keys[256]) {
+        window.Update();
+        return call == 0 ? window.Present(surface) : call == 1 ? window.Pump() : window.ReadKeys(keys);
+      },
+      [&](int frame) {
+        SDL_Event hold = c.hold;
+        if (frame == 3) SDL_PushEvent(&hold);
+      });
+  window.Close();
+  SDL_FreeSurface(surface);
+
+  EXPECT_EQ(window.Waits(), c.quits ? 2 : 3) << "the hold ended at the wait that ended it";
+  bool readQuit = false;
+  for (const Frame& frame : frames) {
+    for (int code : frame.keys) readQuit = readQuit || code == kKeyEscape;
+  }
+  EXPECT_EQ(readQuit, c.readsQuit);
+  if (c.watched) {
+    EXPECT_EQ(frames.size() < 8, c.quits) << "the watching ended";
+    return;
+  }
+  // A played game's hold is an inactive spell, and the frame after it reads quit.
+  const auto spell = std::find_if(recorded.begin(), recorded.end(),
+                                  [](const ScriptLine& line) { return line.kind == Kind::Inactive; });
+  ASSERT_NE(spell, recorded.end()) << Text(Script(recorded));
+  ASSERT_NE(spell + 1, recorded.end());
+  const std::vector<int>& next = (spell + 1)->keys;
+  EXPECT_EQ(std::find(next.begin(), next.end(), kKeyEscape) != next.end(), c.readsQuit)
+      << Text(Script(recorded));
+}
+
+INSTANTIATE_TEST_SUITE_P(Held, QuitWhileHeld, testing::ValuesIn(kQuitCases),
+                         [](const testing::TestParamInfo<QuitCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace kit

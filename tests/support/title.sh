@@ -14,10 +14,10 @@ make_title_frame() {
   [ -f "$E2E_TMP/sim/frame_000002.png" ] || fail "yokero-sim drew no title frame"
 }
 
-# How many pixels of window WID's screenshot differ from the title frame.
+# How many pixels of window WID's screenshot differ from the title frame (the window's hint left out).
 title_difference() {
   screenshot "$1" "$E2E_TMP/shot.png"
-  compare -metric AE "$E2E_TMP/shot.png" "$E2E_TMP/sim/frame_000002.png" null: 2>&1 || true
+  compare_title "$E2E_TMP/shot.png" "$E2E_TMP/sim/frame_000002.png"
 }
 
 # Waits (at most 5 s) until window WID shows the title screen, pixel for pixel.

@@ -177,6 +177,24 @@ ink_box() {
   convert "$image" -crop "$geometry" +repage -trim -format "%wx%h+%[fx:page.x+$x]+%[fx:page.y+$y]\n" info:
 }
 
+# How many pixels of a window's picture of the Title screen (SHOT, the whole frame at any size) differ
+# from yokero-sim's title frame (EXPECTED, at the same size), the place of the window's hint under the
+# title's line ("F1: keys", drawn over the frame and never in it) left out of both. More arguments go to
+# compare (-fuzz 5%).
+compare_title() {
+  local shot=$1 expected=$2 w
+  shift 2
+  # The expected picture's copy is made once: the waits that call this see it many times.
+  local hidden="$expected.hidden.png"
+  if [ ! -f "$hidden" ]; then
+    w=$(identify -format %w "$expected")
+    echo "rectangle 0,$((266 * w / 640)) $((220 * w / 640)),$((306 * w / 640))" >"$expected.hint"
+    convert "$expected" -fill black -draw "$(cat "$expected.hint")" "$hidden"
+  fi
+  convert "$shot" -fill black -draw "$(cat "$expected.hint")" "$E2E_TMP/title_hidden_shot.png"
+  compare -metric AE "$@" "$E2E_TMP/title_hidden_shot.png" "$hidden" null: 2>&1 || true
+}
+
 # How many pixels of the region GEOMETRY differ between two images by more than a few percent.
 differing_pixels() {
   compare -metric AE -fuzz 4% "$1[$3]" "$2[$3]" null: 2>&1 >/dev/null | cut -d' ' -f1

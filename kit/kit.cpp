@@ -232,7 +232,16 @@ int LoadPicture(const char* path, int) {
   auto& k = K();
   if (!k.open || !path) return -1;
   std::string why;
-  auto image = kit::DecodePngFile(path, &why, &k.pictureBudget);
+  std::optional<kit::Image> image;
+  // A picture with words in it is read in the labels' language: in English, its English twin.
+  if (const std::optional<std::string> twin = kit::TwinToLoad(path, k.labels.language)) {
+    image = kit::DecodePngFile(*twin, &why, &k.pictureBudget);
+    if (!image) {
+      kit::WarnOnce("picture:" + *twin,
+                    "cannot load the English picture " + *twin + ": " + why + "; the Japanese one is shown");
+    }
+  }
+  if (!image) image = kit::DecodePngFile(path, &why, &k.pictureBudget);
   SDL_Surface* surface = image ? kit::MakeSurface(*image, k.format) : nullptr;
   if (!surface) {
     if (image) {

@@ -148,7 +148,10 @@ bool ReadWatched(kit::PageOptions& options, kit::LabelStyle& labels) {
   }
   options.epoch = input.epoch;
   options.watch = std::move(input.steps);
-  labels = input.labels;
+  // The recording's lang line says what its player saw; the viewer's language, the page's ?lang= or the
+  // browser's, wins over it. Its edge is kept.
+  labels.language = PageLanguage();
+  labels.outline = input.outline;
   return true;
 }
 

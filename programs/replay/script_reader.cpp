@@ -101,19 +101,18 @@ class ScriptReader::Lines {
   // The labels' style is the game's look from its first frame: it is named before any step.
   bool Lang(std::string_view rest) {
     if (seenStep_) return Fail("lang must come before the frames, inactive and close lines");
-    if (seenLang_) return Fail("lang given twice");
-    seenLang_ = true;
+    if (out_.language) return Fail("lang given twice");
     const std::optional<kit::Language> language = kit::LanguageNamed(rest);
     if (!language) return Fail("lang takes ja or en, not " + kit::Quoted(rest));
-    out_.labels.language = *language;
+    out_.language = language;
     return true;
   }
 
   bool Outline(std::string_view rest) {
     if (seenStep_) return Fail("outline must come before the frames, inactive and close lines");
-    if (out_.labels.outline) return Fail("outline given twice");
+    if (out_.outline) return Fail("outline given twice");
     if (!rest.empty()) return Fail("outline takes nothing, not " + kit::Quoted(rest));
-    out_.labels.outline = true;
+    out_.outline = true;
     return true;
   }
 
@@ -214,7 +213,6 @@ class ScriptReader::Lines {
   int64_t scriptTicks_ = 0;
   bool seenInstruction_ = false;
   bool seenStep_ = false;
-  bool seenLang_ = false;
 };
 
 int64_t LineTicks(const kit::ScriptLine& line) {

@@ -2,7 +2,7 @@
 //
 //   # a comment runs to the end of the line
 //   epoch 1767225600     the calendar second at virtual time 0 (optional; only before any other line)
-//   lang en              the labels in English (optional, before the frames; without it: ja)
+//   lang en              the labels in English (optional, before the frames): what its player saw
 //   outline              the labels with a dark edge (optional, before the frames)
 //   120 -                the next 120 frames read no key
 //   30 up,left           the next 30 frames read Up and Left; names esc r s k space up down left right,
@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +44,10 @@ constexpr int64_t kMaxScriptBytes = int64_t{16} << 20;
 
 struct ScriptInput {
   int64_t epoch = kit::kDefaultEpoch;
-  kit::LabelStyle labels;  // what the player saw: the labels' language and edge
+  // What the player saw: the lines' language (nullopt without a lang line) and their edge. A viewer who
+  // names a language sees the game in it all the same.
+  std::optional<kit::Language> language;
+  bool outline = false;
   kit::Script steps;
 };
 

@@ -140,10 +140,16 @@ class SimRun {
       options.onPresent = [this](int64_t index, const uint32_t* pixels) { frames_->Take(index, pixels); };
     if (wav_) options.onSound = [this](const int16_t* stereo, int64_t frames) { wav_->Add(stereo, frames); };
     kit::UseHeadless(std::move(options));
-    // The frames show the labels as the script's player saw them, unless the command line asks otherwise.
-    kit::LabelStyle labels = input.labels;
-    if (command_.language) labels.language = *command_.language;
-    labels.outline = labels.outline || command_.outline;
+    // The frames show the labels as the script's player saw them (Japanese without a lang line), unless
+    // the command line names a language. Neither the settings nor the locale count: the same command
+    // gives the same frames on every machine.
+    kit::LanguageChoices choices;
+    choices.commandLine = command_.language;
+    choices.watching = true;
+    choices.script = input.language;
+    kit::LabelStyle labels;
+    labels.language = kit::ChooseLanguage(choices);
+    labels.outline = input.outline || command_.outline;
     kit::UseLabelStyle(labels);
     if (trace_) trace_->Attach();
     const int code = KitRun(&RunGame);

@@ -4,11 +4,17 @@
 
 namespace cli {
 
-kit::LabelStyle ChooseLabels(const YokeroCommand& command, const kit::PlayerSettings& settings) {
+kit::LabelStyle ChooseLabels(const YokeroCommand& command, const kit::PlayerSettings& settings,
+                             const std::optional<WatchedLabels>& watched) {
+  kit::LanguageChoices choices;
+  choices.commandLine = command.language;
+  choices.settings = settings.language;
+  choices.locale = kit::LanguageOfLocale([](const char* name) { return std::getenv(name); });
+  choices.watching = watched.has_value();
+  if (watched) choices.script = watched->language;
   kit::LabelStyle labels;
-  labels.language = command.language.value_or(
-      settings.language.value_or(kit::LanguageOfLocale([](const char* name) { return std::getenv(name); })));
-  labels.outline = command.outline || settings.outline;
+  labels.language = kit::ChooseLanguage(choices);
+  labels.outline = command.outline || settings.outline || (watched && watched->outline);
   return labels;
 }
 

@@ -97,7 +97,6 @@ class WindowRun {
     window_.mute = command_.mute;
     // The dice count from the second the game started, on the game's own clock.
     window_.epoch = static_cast<int64_t>(std::time(nullptr));
-    labels_ = ChooseLabels(command_, window_.settings.settings);
   }
 
   // Everything before the window opens. 0 when the game may start, else the exit code, its line written.
@@ -108,6 +107,8 @@ class WindowRun {
         !FromStartFolder(command_.trace, error) || !Watch(error)) {
       return Fail(error);
     }
+    // Before the outputs: a recording made while watching names the language its player now sees.
+    labels_ = ChooseLabels(command_, window_.settings.settings, watched_);
     if (!kit::HoldGameLock(error)) return Fail(LockProblem(error), kCannotStart);
     // The files the game keeps are no place for a recording: the settings would be lost, and the
     // recording with them when the window's size is saved over it.
@@ -143,7 +144,8 @@ class WindowRun {
 
  private:
   // --replay: the script's keys and spells steer, its epoch feeds the dice, and it is drawn as its player
-  // saw it. With --record, the first game key takes over; the script may not be the recording.
+  // saw it unless the viewer names a language. With --record, the first game key takes over; the script
+  // may not be the recording.
   bool Watch(std::string& error) {
     if (command_.replay.empty()) return true;
     replay::ScriptInput script;
@@ -151,7 +153,7 @@ class WindowRun {
     if (!LoadScript(command_.replay, script, identity, error)) return false;
     outputs_.KeepOff(identity, command_.replay);
     window_.epoch = script.epoch;
-    labels_ = script.labels;
+    watched_ = WatchedLabels{script.language, script.outline};
     window_.watch = std::move(script.steps);
     window_.takeOver = !command_.record.empty();
     return true;
@@ -193,6 +195,7 @@ class WindowRun {
 
   YokeroCommand command_;
   kit::WindowOptions window_;
+  std::optional<WatchedLabels> watched_;  // what a watched script's player saw
   kit::LabelStyle labels_;
   Outputs outputs_;
   std::optional<replay::ScriptWriter> recorder_;

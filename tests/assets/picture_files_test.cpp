@@ -2,9 +2,11 @@
 // screen needs, and is see-through where it is drawn over other things.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "kit/assets/language.h"
 #include "kit/assets/picture.h"
 #include "tests/support/test_paths.h"
 
@@ -46,6 +48,14 @@ std::vector<PictureCase> AllPictureCases() {
     cases.push_back({gate, 196, 196, Clear::kSome});
   cases.push_back({"kame7.png", 640, 288, Clear::kSome});
   cases.push_back({"kame10.png", 640, 288, Clear::kSome});
+  // The English twins the kit loads in their place: the same size and use.
+  const size_t tableCases = cases.size();
+  for (const kit::PictureTwin& twin : kit::PictureTwins()) {
+    for (size_t i = 0; i < tableCases; ++i) {
+      if (twin.file == cases[i].name)
+        cases.push_back({twin.english.data(), cases[i].width, cases[i].height, cases[i].clear});
+    }
+  }
   return cases;
 }
 
@@ -88,8 +98,11 @@ TEST_P(PictureFile, DecodesWithTheSizeAndTransparencyItsUseNeeds) {
 
 INSTANTIATE_TEST_SUITE_P(Table, PictureFile, testing::ValuesIn(AllPictureCases()),
                          [](const testing::TestParamInfo<PictureCase>& info) {
+                           // gameover.png as "gameover", its twin gameover.en.png as "gameover_en".
                            std::string n = info.param.name;
-                           return n.substr(0, n.find('.'));
+                           n = n.substr(0, n.rfind('.'));
+                           std::replace(n.begin(), n.end(), '.', '_');
+                           return n;
                          });
 
 // The share of pixels, among those opaque in either picture, that differ between the two.
@@ -188,8 +201,11 @@ INSTANTIATE_TEST_SUITE_P(Table, MissileHeading,
                                          HeadingCase{"misa5.png", 1, -1}, HeadingCase{"misa6.png", -1, -1},
                                          HeadingCase{"misa7.png", 1, 1}, HeadingCase{"misa8.png", -1, 1}),
                          [](const testing::TestParamInfo<HeadingCase>& info) {
+                           // gameover.png as "gameover", its twin gameover.en.png as "gameover_en".
                            std::string n = info.param.name;
-                           return n.substr(0, n.find('.'));
+                           n = n.substr(0, n.rfind('.'));
+                           std::replace(n.begin(), n.end(), '.', '_');
+                           return n;
                          });
 
 }  // namespace

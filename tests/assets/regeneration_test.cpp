@@ -44,7 +44,8 @@ TEST(Regeneration, MakesEveryCommittedFileByteForByte) {
     const std::set<std::string> files = FilesUnder(out, folder);
     made.insert(files.begin(), files.end());
   }
-  EXPECT_EQ(made.size(), 64u);  // 49 pictures, 8 sounds, the contact sheet, 6 icons
+  // 49 pictures and the English twin of one, 8 sounds, the contact sheet, 6 icons.
+  EXPECT_EQ(made.size(), 65u);
   for (const std::string& file : made) {
     ASSERT_TRUE(fs::exists(source / file)) << file << " is made but not committed";
     EXPECT_TRUE(Contents(out / file) == Contents(source / file))

@@ -38,10 +38,13 @@ play_shown() { [ "$(count_pixels "$shot" "$LINE_START" nonwhite)" = 0 ]; }
 figures_shown() { [ "$(count_pixels "$shot" "$PLAYER_BOX" nonwhite)" -gt 0 ] && [ "$(pixel "$shot" 320 20)" = "srgb(255,255,255)" ]; }
 screen_changed() { [ "$(differing_pixels "$reference" "$shot" 640x480+0+0)" != 0 ]; }
 
-# The Game-over screen: its picture drawn at (0, 0) on the white frame, give or take a few pixels.
+# The Game-over screen: its picture drawn at (0, 0) on the white frame, give or take a few pixels. A game
+# in English shows the picture's English twin: the test names it in $gameover_picture.
+gameover_picture=gameover.png
 gameover_shown() {
-  [ -f "$E2E_TMP/gameover.png" ] || compose_on_white "$E2E_TMP/gameover.png" 640x480 "$assets/画像/gameover.png" 0 0
-  [ "$(differing_pixels "$E2E_TMP/gameover.png" "$shot" 640x480+0+0)" -le 40 ]
+  local expected="$E2E_TMP/shown_$gameover_picture"
+  [ -f "$expected" ] || compose_on_white "$expected" 640x480 "$assets/画像/$gameover_picture" 0 0
+  [ "$(differing_pixels "$expected" "$shot" 640x480+0+0)" -le 40 ]
 }
 
 start_play() {

@@ -110,6 +110,7 @@ case ${1:?case} in
     record="$E2E_TMP/game.script"
     start_xvfb
     start_recorded "$folder" --lang en
+    gameover_picture=gameover.en.png
     # The first game: a pause and a focus loss in play, a defeat, and another focus loss during the defeat
     # sound.
     start_play
@@ -160,8 +161,10 @@ case ${1:?case} in
     # player's after them, and replays to the window's trace.
     start_xvfb
     record="$E2E_TMP/practice.script"
-    start_program "$out" "$err" env -C "$assets" SDL_AUDIODRIVER=dummy "$yokero" --replay "$replays/win.script" \
-      --record "$record" --trace "$E2E_TMP/window.jsonl"
+    # The viewer names no language (no locale either): the watched game is drawn, and the new recording
+    # names it, in the script's.
+    start_program "$out" "$err" env -C "$assets" SDL_AUDIODRIVER=dummy LANGUAGE= LC_ALL= LC_MESSAGES= LANG= \
+      "$yokero" --replay "$replays/win.script" --record "$record" --trace "$E2E_TMP/window.jsonl"
     pid=$E2E_PID
     wid=$(wait_window "$pid") || exit 1
     wait_screen play_shown 20 "the watched game did not start"

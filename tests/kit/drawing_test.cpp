@@ -5,6 +5,7 @@
 #include "kit/assets/language.h"
 #include "kit/headless/headless.h"
 #include "kit/kit.h"
+#include "kit/warn.h"
 
 namespace {
 
@@ -99,6 +100,37 @@ TEST_F(KitDrawing, LabelsDrawInTheirColourWithAlphaIgnored) {
   EXPECT_EQ(elsewhere, 0);  // no antialiasing, nothing outside the line
 }
 
+// A picture with an English twin beside it is read from the twin in English, and from its own file when
+// the twin cannot be read, with one line saying so.
+struct TwinCase {
+  const char* name;
+  kit::Language language;
+  bool twinThere;
+  uint32_t shown;
+  bool warned;
+};
+
+class KitPictureTwin : public KitDrawing, public testing::WithParamInterface<TwinCase> {};
+
+TEST_P(KitPictureTwin, IsLoadedInEnglish) {
+  const TwinCase& c = GetParam();
+  const std::string twin = dir_ + "/gameover.en.png";
+  if (c.twinThere) fixtures::WritePng(twin, 1, 1, {0xFF0000FF}, true);
+  kit::UseLabelStyle({c.language, false});
+  const int p = Picture("gameover.png", 1, 1, {0xFFFF0000}, true);
+  ASSERT_GE(p, 0);
+  DrawPicture(5, 5, p, 1);
+  EXPECT_EQ(At(Show(), 5, 5), c.shown);
+  EXPECT_EQ(kit::WarningFor("picture:" + twin).empty(), !c.warned) << kit::WarningFor("picture:" + twin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, KitPictureTwin,
+    testing::Values(TwinCase{"EnglishTwin", kit::Language::kEnglish, true, 0xFF0000FF, false},
+                    TwinCase{"JapaneseOwnFile", kit::Language::kJapanese, true, 0xFFFF0000, false},
+                    TwinCase{"EnglishWithoutTwin", kit::Language::kEnglish, false, 0xFFFF0000, true}),
+    [](const testing::TestParamInfo<TwinCase>& info) { return info.param.name; });
+
 // The style changes only the pixels: the game's line drawn in English is its English line drawn as it
 // stands, and an edge lies only round light labels, black, within a pixel of their ink.
 struct StyleCase {
@@ -117,7 +149,7 @@ constexpr kit::LabelStyle kOutlined{kit::Language::kJapanese, true};
 
 const StyleCase kStyles[] = {
     {"EnglishLineInItsPlace", kEnglish, kTitle, 0xFF000000,
-     "Left is you, right is the enemy. Dodge the enemy. Press Space to start.", false},
+     "You are on the left, the enemy on the right. Dodge it! Press Space to start.", false},
     {"JapaneseAsGiven", {}, kTitle, 0xFF000000, kTitle, false},
     {"OtherTextAsGiven", kEnglish, "敵を避けましょう", 0xFF000000, "敵を避けましょう", false},
     {"DarkLabelsGetNoEdge", kOutlined, kComing, 0xFF000000, kComing, false},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,8 @@ struct GoodCase {
   const char* text;
   int64_t epoch;
   std::vector<Step> steps;
-  kit::LabelStyle labels = {};
+  std::optional<kit::Language> language = std::nullopt;  // no lang line is not "lang ja"
+  bool outline = false;
 };
 
 void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.name; }
@@ -32,7 +34,8 @@ class GoodScriptTest : public testing::TestWithParam<GoodCase> {};
 
 void ExpectSteps(const GoodCase& c, const replay::ScriptInput& input) {
   EXPECT_EQ(input.epoch, c.epoch);
-  EXPECT_EQ(input.labels, c.labels);
+  EXPECT_EQ(input.language, c.language);
+  EXPECT_EQ(input.outline, c.outline);
   ASSERT_EQ(input.steps.size(), c.steps.size());
   for (size_t i = 0; i < c.steps.size(); ++i) {
     SCOPED_TRACE(i);
@@ -109,8 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "epoch 5\nlang en\noutline\n1 -",
                  5,
                  {{Kind::Keys, 1, {}, -1}},
-                 {kit::Language::kEnglish, true}},
-        GoodCase{"OutlineBeforeLang", "outline\nlang ja", kDefault, {}, {kit::Language::kJapanese, true}}),
+                 kit::Language::kEnglish,
+                 true},
+        GoodCase{"OutlineBeforeLang", "outline\nlang ja", kDefault, {}, kit::Language::kJapanese, true},
+        GoodCase{
+            "OutlineWithoutLang", "outline\n1 -", kDefault, {{Kind::Keys, 1, {}, -1}}, std::nullopt, true}),
     [](const testing::TestParamInfo<GoodCase>& info) { return std::string(info.param.name); });
 
 struct BadCase {

@@ -176,14 +176,15 @@ export function simulator() {
   const work = mkdtempSync(join(tmpdir(), 'yokero-web-'));
   return {
     // Runs yokero-sim on `script`: the frames it presented (PNG files, with --frames) and its trace's
-    // objects.
-    run(name, script, { frames = true } = {}) {
+    // objects. With `lang`, its lines are drawn in that language whatever the script says.
+    run(name, script, { frames = true, lang = null } = {}) {
       const scriptFile = join(work, `${name}.script`);
       const folder = join(work, `${name}-frames`);
       const trace = join(work, `${name}.jsonl`);
       writeFileSync(scriptFile, script);
       const args = [scriptFile, '--trace', trace, '--assets', join(root, 'assets')];
       if (frames) args.push('--frames', folder);
+      if (lang) args.push('--lang', lang);
       const run = spawnSync(sim, args, { encoding: 'utf8' });
       assert.ok(run.status === 0 || run.status === 1, `yokero-sim ended with ${run.status}: ${run.stderr}`);
       const files = frames ? readdirSync(folder).filter((f) => f.endsWith('.png')).sort() : [];

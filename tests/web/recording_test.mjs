@@ -23,12 +23,14 @@ const golden = (name) => readFileSync(join(root, 'tests', 'replays', `${name}.sc
 const watchLink = (text) => `${served.server.url}#watch=${deflateRawSync(Buffer.from(text)).toString('base64url')}`;
 
 // Watches on `page` to the end of its recording (its close: exit code 0), then compares the screen with
-// yokero-sim's last frame of `script` and the frames presented with its count.
+// yokero-sim's last frame of `script` and the frames presented with its count. The page draws a watched
+// recording in the viewer's language, the browser's (headless Chromium's is English), not in the
+// recording's: yokero-sim is asked for English.
 async function assertWatchedLike(page, script, name) {
   await waitFor(page, () => window.yokero.ended !== null, 'the end of the recording', 60_000);
   assert.equal(await page.evaluate(() => window.yokero.ended), 0);
   assert.equal(await page.$eval('#line', (e) => e.textContent), 'The recording has ended.');
-  const replay = sim.run(name, script);
+  const replay = sim.run(name, script, { lang: 'en' });
   assert.equal(await page.evaluate(() => window.yokero.frames), replay.frames.length, 'frames presented');
   assertSamePixels(await readScreen(page), replay.lastFrame(), name);
 }

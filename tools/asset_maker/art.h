@@ -36,12 +36,16 @@ Canvas BeamPicture();
 Canvas GatePicture(const std::string& stage);
 // The same on its 49 × 49 art grid; the ending scene shows the open gate without the friend in it.
 Canvas GateArt(const std::string& stage, bool friendInside);
-Canvas GameOverPicture();
+// The Game-over screen with its keys told in Japanese (gameover.png), or in English (its twin).
+Canvas GameOverPicture(bool english = false);
 Canvas ClearPicture();
 
 // Every picture of the game's asset table, in its order (the order the game loads them), each made by
 // the maker named for its file.
 std::vector<NamedPicture> AllPictures();
+// The pictures with words in them drawn again in English, each named as the kit looks for it beside its
+// Japanese one (gameover.en.png): no slot of the game's table.
+std::vector<NamedPicture> EnglishTwins();
 Canvas ContactSheet(const std::vector<NamedPicture>& pictures);
 // The desktop icon at `size` pixels (16, 32, 48, 64, 128 or 256).
 Canvas Icon(int size);

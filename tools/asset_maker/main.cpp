@@ -32,6 +32,8 @@ void Generate(const fs::path& root) {
 
   const std::vector<art::NamedPicture> all = art::AllPictures();
   for (const art::NamedPicture& p : all) art::WritePng((pictures / p.name).string(), p.picture);
+  for (const art::NamedPicture& p : art::EnglishTwins())
+    art::WritePng((pictures / p.name).string(), p.picture);
   art::WritePng((root / "docs" / "assets.png").string(), art::ContactSheet(all));
   for (int size : kIconSizes) {
     const std::string dim = std::to_string(size) + "x" + std::to_string(size);

@@ -1,5 +1,5 @@
 // Every picture of the game, each made by the maker named for its file, in the order of the game's asset
-// table, which is the order the game loads them.
+// table, which is the order the game loads them; then the English twins of those with words in them.
 #include <functional>
 #include <map>
 #include <string>
@@ -21,7 +21,7 @@ std::vector<NamedPicture> AllPictures() {
     makers["schara" + walkNames[i] + ".png"] = [&super, i] { return super[i]; };
   }
   makers["chara2.png"] = EnemyPicture;
-  makers["gameover.png"] = GameOverPicture;
+  makers["gameover.png"] = [] { return GameOverPicture(); };
   // misa1 .. misa8: up, down, left, right, up-right, up-left, down-right, down-left.
   const Heading headings[8] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {1, -1}, {-1, -1}, {1, 1}, {-1, 1}};
   for (int i = 0; i < 8; ++i)
@@ -43,5 +43,7 @@ std::vector<NamedPicture> AllPictures() {
     all.push_back({file, maker()});
   return all;
 }
+
+std::vector<NamedPicture> EnglishTwins() { return {{"gameover.en.png", GameOverPicture(true)}}; }
 
 }  // namespace art

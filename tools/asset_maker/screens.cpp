@@ -23,7 +23,7 @@ Canvas Outlined(Canvas c) {
 
 }  // namespace
 
-Canvas GameOverPicture() {
+Canvas GameOverPicture(bool english) {
   // The scene: the enemy looms over the fallen player. The white of the frame shows around it.
   Canvas scene(kScreenW / kScreenScale, kScreenH / kScreenScale);
   scene.BlendEllipse(80, 68, 34, 4, WithAlpha(kSteelShade, 90));  // the shadow they stand on
@@ -44,10 +44,11 @@ Canvas GameOverPicture() {
   Canvas screen = ScaleUp(scene, kScreenScale);
 
   Centre(screen, RenderText("GAME OVER", 24, 4, kRed, kInk), 24);
-  Centre(screen, RenderText("Rキー：タイトルにもどる", 16, 2, kInk, kClear), 300);
-  Centre(screen, RenderText("R: back to the title", 16, 2, kShirtBlueShade, kClear), 336);
-  Centre(screen, RenderText("Escキー：ゲームをおわる", 16, 2, kInk, kClear), 384);
-  Centre(screen, RenderText("Esc: quit the game", 16, 2, kShirtBlueShade, kClear), 420);
+  // The two keys of the screen, in one language.
+  Centre(screen,
+         RenderText(english ? "R: back to the title" : "Rキー：タイトルにもどる", 16, 2, kInk, kClear), 318);
+  Centre(screen, RenderText(english ? "Esc: quit the game" : "Escキー：ゲームをおわる", 16, 2, kInk, kClear),
+         390);
   return screen;
 }
 

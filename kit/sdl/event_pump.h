@@ -42,6 +42,8 @@ class EventPump {
   bool Closed() const { return closed_; }
   bool Active() const { return shown_ && focused_ && !paused_; }
   bool Paused() const { return paused_; }
+  // The pause by another way than P (the page's list of keys pauses the game while it shows).
+  void SetPaused(bool paused) { paused_ = paused; }
   // The keys bound to the game's actions, from now on.
   void Bind(KeyBindings bindings) { bindings_ = std::move(bindings); }
   // The close box by another way (Alt+F4, Escape while a script is watched).

@@ -44,7 +44,7 @@ class EventPump {
   bool Closed() const { return closed_; }
   bool Active() const { return shown_ && focused_ && !paused_; }
   bool Paused() const { return paused_; }
-  // Pauses or plays on as P does (the desktop's help key pauses too).
+  // Pauses or plays on as P does (the window's help key and the page's list of keys pause too).
   void SetPaused(bool paused) { paused_ = paused; }
   // Whether the next read of the Key snapshot holds quit: a press since the last read, or one held.
   bool QuitWaiting() const;

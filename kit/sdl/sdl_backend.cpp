@@ -33,6 +33,7 @@ SdlBackend::SdlBackend(int64_t epoch, std::optional<Script> watch, LineHook onLi
         if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
             IsWindowKey(WindowCommand::kMute, event.key.keysym.scancode, event.key.keysym.mod) && mixer_) {
           mixer_->SetMuted(!mixer_->Muted());
+          ShowMuted(mixer_->Muted());
         }
         OnEvent(event);
       }) {
@@ -121,6 +122,7 @@ void SdlBackend::TakeOver() {
   clock_.TakeOver();
   watching_ = false;
   takingOver_ = false;
+  ShowTakeOver();
 }
 
 // Whether the game is held now: a watched game only by the pause (its script's spells hold it

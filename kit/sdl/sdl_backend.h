@@ -84,6 +84,10 @@ class SdlBackend : public Backend {
   virtual void AfterPump() {}
   // The game is held because the window is inactive (true), or goes on again (false).
   virtual void ShowHold(bool /*held*/) {}
+  // M has switched the sound off (`muted`) or on again.
+  virtual void ShowMuted(bool /*muted*/) {}
+  // The player has taken over the watched game: from this frame on it is played.
+  virtual void ShowTakeOver() {}
 
   EventPump& Events() { return events_; }
   SoundOutput& Sound() { return sound_; }

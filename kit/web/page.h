@@ -19,8 +19,11 @@ struct PageOptions {
   // A recording's lines to watch, at real speed, instead of a player's keys.
   std::optional<Script> watch;
   // The key snapshot of every read (one frame each), every inactive spell and the close; not while
-  // watching.
+  // watching, unless the player may take over.
   std::function<void(const ScriptLine&)> onLine;
+  // The player may take over the watched recording with a game key; its lines then go to onLine as they
+  // play, and the player's after them.
+  bool takeOver = false;
   // Sound files, as the game names them, that the page brings after the first frame (its music): each
   // loads as a clip that only loops, silent until the page says the file has come.
   std::vector<std::string> soundsComing;

@@ -99,6 +99,22 @@ EM_JS(void, TellPageHeld, (int held), {
   if (Module['onHeld']) Module['onHeld'](held);
 });
 
+// M has switched the sound off (1) or on again (0).
+EM_JS(void, TellPageMuted, (int muted), {
+  if (Module['onMuted']) Module['onMuted'](muted !== 0);
+});
+
+// The player has taken over the watched recording: the game is the player's from now on.
+EM_JS(void, TellPageTookOver, (), {
+  if (Module['onTookOver']) Module['onTookOver']();
+});
+
+// Whether the frame about to be shown holds the Title screen's instruction line (1) or not (0), so that
+// the page shows its own hint under it.
+EM_JS(void, TellPageTitleLine, (int shown), {
+  if (Module['onTitleLine']) Module['onTitleLine'](shown !== 0);
+});
+
 // The buttons the page's touch controls hold now, or pressed since the previous call (see
 // touch_controls.h), as bits.
 EM_JS(int, ReadTouchButtons, (), {
@@ -117,12 +133,25 @@ EM_JS(int, TakeArrivedFile, (char* buffer, int size), {
 
 // clang-format on
 
+class WebBackend;
+
+// The page open now, for what the page asks of it between frames (the pause of its list of keys).
+WebBackend* gOpenPage = nullptr;
+
 class WebBackend final : public SdlBackend {
  public:
   explicit WebBackend(PageOptions options)
-      : SdlBackend(options.epoch, std::move(options.watch), std::move(options.onLine), false),
+      : SdlBackend(options.epoch, std::move(options.watch), std::move(options.onLine), options.takeOver),
         soundsComing_(std::move(options.soundsComing)) {}
   ~WebBackend() override { Close(); }
+
+  // The page pauses the game as P does (`paused`), or lets it play on.
+  void PauseFromPage(bool paused) { Events().SetPaused(paused); }
+  // Only when the frame's line comes or goes: the page's hint follows it.
+  void NoteTitleLine(bool shown) override {
+    if (shown != titleLine_) TellPageTitleLine(shown ? 1 : 0);
+    titleLine_ = shown;
+  }
 
   PixelOrder FrameOrder() const override { return PixelOrder::kRgbaBytes; }
   // The page names the files it brings later as the game names them ("音楽/bgm.ogg"), as the headless
@@ -145,12 +174,15 @@ class WebBackend final : public SdlBackend {
   void OnEvent(const SDL_Event& event) override;
   void AfterPump() override;
   void ShowHold(bool held) override { TellPageHeld(!held ? 0 : Events().Paused() ? 2 : 1); }
+  void ShowMuted(bool muted) override { TellPageMuted(muted ? 1 : 0); }
+  void ShowTakeOver() override { TellPageTookOver(); }
   void OpenSound();
 
   std::vector<std::string> soundsComing_;
   SDL_Window* window_ = nullptr;
   AnimationFramePacer pacer_;
   bool soundTried_ = false;
+  bool titleLine_ = false;  // the page's hint shows
   double presented_ = 0;
   double workStart_ = 0;  // when the game's work on the next frame began
   double waitedMs_ = 0;   // how much of that it spent waiting (pauses, waiting plays, an inactive page)
@@ -174,14 +206,17 @@ bool WebBackend::OpenPlatform(Mixer&) {
   // Space and the letters are game keys here, not typing: the page must not scroll or type with them.
   SDL_StopTextInput();
   soundTried_ = false;
+  titleLine_ = false;
   presented_ = 0;
   pacer_.Restart();
   workStart_ = emscripten_get_now();
   waitedMs_ = 0;
+  gOpenPage = this;
   return true;
 }
 
 void WebBackend::ClosePlatform() {
+  if (gOpenPage == this) gOpenPage = nullptr;
   if (window_) {
     if (presented_ > 0) KeepLastFrame();
     SDL_DestroyWindow(window_);
@@ -264,3 +299,9 @@ std::unique_ptr<Backend> MakeDefaultBackend() { return std::make_unique<WebBacke
 void UsePage(PageOptions options) { UseBackend(std::make_unique<WebBackend>(std::move(options))); }
 
 }  // namespace kit
+
+// The page's list of keys pauses the game while it shows (1), as P does, and lets it play on (0): the same
+// pause, held by the game's next pump or read. Nothing happens while no game is open.
+extern "C" EMSCRIPTEN_KEEPALIVE void yokero_pause(int paused) {
+  if (kit::gOpenPage) kit::gOpenPage->PauseFromPage(paused != 0);
+}

@@ -4,8 +4,10 @@
 // otherwise), or as the page's `?lang=ja` or `?lang=en` asks. Each line of the game goes to the page as a
 // line of yokero-sim's script, through Module.onScriptLine, the epoch and the language first, and into the
 // page's recording, /recording.script, written as the desktop's `--record` writes it. Given a recording to
-// watch (Module.watchScript: the page's link or a file), the page plays it as `yokero --replay` does, in
-// the recording's language. When the game ends the page hears of it, with the game's exit code.
+// watch (Module.watchScript: the page's link or a file), the page plays it as `yokero --replay --record`
+// does, in the recording's language: the first game key takes it over, and the page's recording holds
+// the watched lines up to there and the player's after them. When the game ends the page hears of it,
+// with the game's exit code.
 #include "programs/page/page_program.h"
 
 #include <emscripten.h>
@@ -180,13 +182,17 @@ class Recording {
 // game runs (yokero_recording_flush), so the recording lives where that call finds it.
 std::optional<Recording> gRecordingInPlay;
 
-// A new game: the second its dice count from and its language, each handed to the page as its script's
-// first lines, and its recording started. Each line of the game then goes to the page and the recording.
-void PlayNew(kit::PageOptions& options, kit::LabelStyle& labels) {
-  options.epoch = StartSecond();
+// The game's recording: its epoch and its labels handed to the page as its script's first lines, and
+// the file started. Each line of the game then goes to the page and the recording: a watched one's as the
+// game reaches them, should the player take it over.
+void Record(kit::PageOptions& options, const kit::LabelStyle& labels) {
   Tell("epoch " + std::to_string(options.epoch));
-  labels.language = PageLanguage();
-  Tell("lang " + std::string(kit::LanguageName(labels.language)));
+  const std::string labelLines = replay::LabelLines(labels);
+  for (size_t start = 0; start < labelLines.size();) {
+    const size_t end = labelLines.find('\n', start);
+    Tell(labelLines.substr(start, end - start));
+    start = end + 1;
+  }
   std::string why;
   if (std::optional<replay::OutputFile> file = replay::OutputFile::Open(kRecording, &why)) {
     gRecordingInPlay.emplace(std::move(*file));
@@ -198,13 +204,26 @@ void PlayNew(kit::PageOptions& options, kit::LabelStyle& labels) {
   };
 }
 
+// A new game: the second its dice count from and its language, the page's own.
+void PlayNew(kit::PageOptions& options, kit::LabelStyle& labels) {
+  options.epoch = StartSecond();
+  labels.language = PageLanguage();
+  Record(options, labels);
+}
+
 }  // namespace
 
 int RunPage() {
   kit::PageOptions options;
   options.soundsComing = SoundsComing();
   kit::LabelStyle labels;
-  if (!ReadWatched(options, labels)) PlayNew(options, labels);
+  if (ReadWatched(options, labels)) {
+    // The first game key takes the watched game over, which goes on as the player's from there.
+    options.takeOver = true;
+    Record(options, labels);
+  } else {
+    PlayNew(options, labels);
+  }
   kit::UseLabelStyle(labels);
   kit::UsePage(std::move(options));
   const int code = KitRun(&RunGame);

@@ -155,7 +155,10 @@ test('a pad starts the stage and its D-pad moves the player, as the same keys', 
   await padPage.close();
 });
 
-test('P pauses the page and M silences it; its script names its language and keeps the pause', async () => {
+// Whether `selector` shows on the page, and its text.
+const shownText = (page, selector) => page.$eval(selector, (e) => (e.hidden ? null : e.textContent));
+
+test('P pauses the page, M silences it and says so, ? lists the keys paused; its script keeps both pauses', async () => {
   // The browser's own language (headless Chromium's is English) draws the lines.
   const shown = await open();
   await waitForFrames(shown, 3, 'the title');
@@ -169,20 +172,81 @@ test('P pauses the page and M silences it; its script names its language and kee
   await sleep(1000);
   assert.equal(await shown.evaluate(() => window.yokero.frames), held, 'frames went on while paused');
   assert.equal(await shown.evaluate(() => window.soundLevel()), 0, 'sound went on while paused');
-  assert.equal(await shown.evaluate(() => document.getElementById('paused').textContent),
-    'Paused: press P to play on', 'the pause shown');
-  assert.equal(await shown.evaluate(() => document.getElementById('paused').hidden), false, 'the pause hidden');
+  assert.equal(await shownText(shown, '#paused'), 'Paused: P to play on', 'the pause shown');
   await shown.keyboard.press('KeyP');
   await waitFor(shown, (before) => window.yokero.frames > before + 30, 'frames again', 20_000, held);
+  // M says what it did over the picture, and the notice goes again by itself.
   await shown.keyboard.press('KeyM');
+  assert.equal(await shownText(shown, '#notice'), 'Sound off', 'the notice of M');
   await sleep(500);
   assert.equal(await shown.evaluate(() => window.soundLevel()), 0, 'sound after M');
+  await waitFor(shown, () => document.getElementById('notice').hidden, 'the notice gone');
   await shown.keyboard.press('KeyM');
+  assert.equal(await shownText(shown, '#notice'), 'Sound on', 'the notice of M again');
   await waitFor(shown, () => window.soundLevel() > 0.01, 'the music after M again');
+  await waitFor(shown, () => document.getElementById('notice').hidden, 'the notice gone again');
+  // ? lists every action of the kit's table with its key and its touch control, and pauses the game as P
+  // does; Escape on the list only closes it, and F1 shows it too.
+  await shown.keyboard.press('?');
+  assert.notEqual(await shownText(shown, '#help'), null, 'the list of keys');
+  const listed = await shown.evaluate(() => Object.fromEntries([...document.querySelectorAll('#help-rows tr')]
+    .map((tr) => [tr.dataset.name, [...tr.cells].map((td) => td.textContent)])));
+  const actions = await shown.evaluate(() => window.YokeroPage.actions.map((a) => ({ ...a })));
+  assert.ok(actions.length >= 9, 'the table\'s actions');
+  const arrows = { ArrowUp: '\u2191', ArrowDown: '\u2193', ArrowLeft: '\u2190', ArrowRight: '\u2192' };
+  for (const action of actions) {
+    const [key, , touch] = listed[action.name] || [];
+    assert.equal(key, arrows[action.key] || action.key.replace(/^Key/, ''), `${action.name}'s key`);
+    assert.ok(touch.includes(action.label), `${action.name}'s touch control: ${touch}`);
+  }
+  assert.deepEqual(['pause', 'mute', 'help'].filter((name) => !listed[name]), [], 'the page\'s own keys');
+  await waitFor(shown, () => window.yokero.held, 'the pause of the list');
+  const listedAt = await shown.evaluate(() => window.yokero.frames);
+  await sleep(500);
+  assert.equal(await shown.evaluate(() => window.yokero.frames), listedAt, 'frames went on under the list');
+  assert.equal(await shown.evaluate(() => window.soundLevel()), 0, 'sound went on under the list');
+  assert.equal(await shownText(shown, '#paused'), null, 'the pause\'s line over the list');
+  await shown.keyboard.press('Escape');
+  await waitFor(shown, (before) => window.yokero.frames > before + 30, 'frames after the list', 20_000, listedAt);
+  assert.equal(await shownText(shown, '#help'), null, 'the list after Escape');
+  assert.equal(await shown.evaluate(() => window.yokero.ended), null, 'Escape on the list ended the game');
+  await shown.keyboard.press('F1');
+  await waitFor(shown, () => window.yokero.held, 'the pause of the list by F1');
+  await shown.keyboard.press('KeyP');
+  await waitFor(shown, () => !window.yokero.held, 'P closing the list');
+  assert.equal(await shownText(shown, '#help'), null, 'the list after P');
   const { recording } = await endAndReplay(sim, shown, 'pause');
   assert.match(recording, /^epoch \d+\nlang en$/m, 'the recording names its language after its epoch');
-  assert.match(recording, /^inactive \d+$/m, 'the pause is an inactive spell of the recording');
+  assert.equal(recording.match(/^inactive \d+$/mg)?.length, 3, 'P and the list twice, each an inactive spell');
   await shown.close();
+});
+
+// The Title screen's hint sits under the game's line (at y 240 of the frame, 16 pixels high) at any size,
+// and only while the title shows.
+const hintSizes = [
+  { width: 800, height: 600, deviceScaleFactor: 1 },
+  { width: 1500, height: 1100, deviceScaleFactor: 1 },
+  { width: 360, height: 640, deviceScaleFactor: 3 },
+];
+
+test('the title shows "?: keys" under its line, at every size, and the stage does not', async () => {
+  for (const viewport of hintSizes) {
+    const shown = await open({ viewport });
+    await waitForFrames(shown, 3, 'the title');
+    await waitFor(shown, () => !document.getElementById('title-hint').hidden, 'the title\'s hint');
+    const [hint, picture] = await shown.evaluate(() => [document.getElementById('title-hint'),
+      document.getElementById('screen')].map((e) => e.getBoundingClientRect().toJSON()));
+    const frame = picture.height / 480;
+    const at = { x: (hint.left - picture.left) / frame, top: (hint.top - picture.top) / frame,
+      bottom: (hint.bottom - picture.top) / frame };
+    const where = `${JSON.stringify(viewport)}: the hint at ${JSON.stringify(at)} frame pixels`;
+    assert.ok(Math.abs(at.x - 20) < 1, where);
+    assert.ok(at.top >= 256 && at.bottom <= 300, where);
+    assert.equal(await shownText(shown, '#title-hint'), '?: keys');
+    await shown.keyboard.press('Space');
+    await waitFor(shown, () => document.getElementById('title-hint').hidden, 'the hint gone with the title');
+    await shown.close();
+  }
 });
 
 test('the page raised no script error', () => {

@@ -46,9 +46,12 @@ const apart = (a, b) => a.right <= b.left + 0.01 || b.right <= a.left + 0.01 || 
   b.bottom <= a.top + 0.01;
 
 // What the browser painted, in device pixels: the picture exactly where the kit placed it, black around
-// it; at a whole-number scale, every device pixel the frame's pixel under it.
+// it; at a whole-number scale, every device pixel the frame's pixel under it. What the page says over the
+// picture (the title's hint) is left out: it is not the frame's.
 async function assertPainted(page, layout) {
+  await page.$eval('#over', (e) => { e.style.visibility = 'hidden'; });
   const shot = PNG.sync.read(await page.screenshot({ type: 'png' }));
+  await page.$eval('#over', (e) => { e.style.visibility = ''; });
   const at = (x, y) => shot.data.readUInt32BE((y * shot.width + x) * 4) >>> 8;
   const { x, y, w, h } = layout;
   for (const [px, py] of [[x, y], [x + w - 1, y], [x, y + h - 1], [x + w - 1, y + h - 1]]) {
@@ -97,6 +100,7 @@ for (const s of screens) {
         controls: ['dpad', 'buttons'].map((id) => document.getElementById(id))
           .filter((e) => !e.hidden).map(box),
         bar: box(document.getElementById('bar')),
+        over: box(document.getElementById('over')),
         viewport: [document.documentElement.clientWidth, document.documentElement.clientHeight],
       };
     });
@@ -123,6 +127,11 @@ for (const s of screens) {
       assert.ok(inside(box, ...seen.viewport), `${id} is out of the viewport: ${JSON.stringify(box)}`);
     }
     assert.ok(apart(screen, seen.bar), 'the bar is over the picture');
+    // What the page says over the picture lies on it, within the browser's layout unit.
+    for (const side of ['left', 'top', 'width', 'height']) {
+      assert.ok(Math.abs(seen.over[side] - screen[side]) <= 1 / 64 + 1e-3,
+        `the page's notices are off the picture: ${side} ${seen.over[side]}, not ${screen[side]}`);
+    }
     await assertPainted(page, layout);
     assert.equal(seen.controls.length, s.touch ? 2 : 0, 'touch controls');
     for (const control of seen.controls) assert.ok(apart(screen, control), 'a touch control is over the picture');

@@ -1,5 +1,6 @@
 // Recordings between the page and the desktop: a #watch= link of a golden script (a recording as the
-// desktop writes them) plays on the page to yokero-sim's last frame of it; "Save recording" downloads the
+// desktop writes them) plays on the page to yokero-sim's last frame of it, or is taken over by a game key
+// and replays to the page's last frame as the player's recording; "Save recording" downloads the
 // page's game, "Copy link" puts it into the address, and a .script file given to the page is watched.
 import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -8,8 +9,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { deflateRawSync, inflateRawSync } from 'node:zlib';
 import {
-  assertSamePixels, openPage, pageAddress, readScreen, reloadedBy, root, servedPage, simulator, sleep, testEpoch,
-  waitFor, waitForFrames,
+  assertSamePixels, endAndReplay, openPage, pageAddress, readScreen, reloadedBy, root, servedPage, simulator, sleep,
+  testEpoch, waitFor, waitForFrames,
 } from './page.mjs';
 
 const sim = simulator();
@@ -41,14 +42,35 @@ test('a #watch= link of a desktop recording plays on the page to yokero-sim\'s l
   const page = await openPage(served.browser, watchLink(script), { errors });
   await waitForFrames(page, 1, 'the first frame');
   assert.equal(await page.evaluate(() => window.yokero.watching), true);
-  // The keys do not steer a watched game.
-  await page.keyboard.press('ArrowDown');
+  assert.equal(await page.$eval('#mark', (e) => (e.hidden ? null : e.textContent)), 'Watching');
+  // The window's own keys take nothing over (a game key would: see below).
+  await page.keyboard.press('KeyM');
   await assertWatchedLike(page, script, 'watched');
+  assert.equal(await page.$eval('#mark', (e) => e.hidden), true, 'the mark after the end');
   assert.equal(await page.evaluate(() => window.yokero.recording), script, 'Save recording gives the recording');
   // Play again: a game of the player's own, without the link.
   await reloadedBy(page, () => page.click('#again'));
   await waitForFrames(page, 3, 'a game of its own');
   assert.equal(await page.evaluate(() => [location.hash, window.yokero.watching].join()), ',false');
+  await page.close();
+});
+
+test('a game key takes a watched link over: the mark says "Playing", and the recording replays', async () => {
+  // Three seconds of the dodge's stage, then an arrow key: from there the game is the player's.
+  const page = await openPage(served.browser, watchLink(golden('dodge')), { errors });
+  await waitForFrames(page, 200, 'the watched stage');
+  assert.equal(await page.$eval('#mark', (e) => (e.hidden ? null : e.textContent)), 'Watching');
+  await page.keyboard.down('ArrowLeft');
+  await waitFor(page, () => !window.yokero.watching, 'the take-over');
+  assert.equal(await page.$eval('#mark', (e) => (e.hidden ? null : e.textContent)), 'Playing');
+  await sleep(300);
+  await page.keyboard.up('ArrowLeft');
+  await waitFor(page, () => document.getElementById('mark').hidden, 'the mark gone');
+  assert.doesNotMatch(await page.$eval('#line', (e) => e.textContent), /Watching/, 'the watching line');
+  const { recording } = await endAndReplay(sim, page, 'takeover');
+  assert.match(recording, /^epoch 1767225600$/m, 'the watched recording\'s epoch');
+  assert.match(recording, /^\d+ left$/m, 'the player\'s key after the watched lines');
+  assert.equal(await page.$eval('#line', (e) => e.textContent), 'The game has ended.');
   await page.close();
 });
 

@@ -1,6 +1,6 @@
-// The page's own buttons and notices: fullscreen (the whole page goes fullscreen and lays itself out
+// The page's own buttons and lines: fullscreen (the whole page goes fullscreen and lays itself out
 // again), the pause while the game is held, the end of a game with "Play again", and the line under the
-// picture that says what happened.
+// picture that says what happened. What is said over the picture is notices.js's.
 'use strict';
 (function (page) {
   const line = document.getElementById('line');
@@ -38,11 +38,14 @@
   // The kit holds the game while the page is hidden or has lost the focus (another window, a click
   // outside a frame the page is shown in): the page says so, and a click brings the focus back. A game
   // the player paused (`held` 2) plays on with P.
+  // The list of keys, while it shows, says what the pause would.
   page.held = false;
+  page.heldAs = 0;
   page.showHeld = function (held) {
     page.held = !!held;
-    paused.hidden = !held;
-    paused.textContent = held === 2 ? 'Paused: press P to play on' : 'Paused: click or press a key';
+    page.heldAs = held;
+    paused.hidden = !held || page.helpShown;
+    paused.textContent = held === 2 ? 'Paused: P to play on' : 'Paused: click or press a key';
   };
   paused.addEventListener('click', () => window.focus());
 
@@ -51,7 +54,10 @@
   page.ended = null;
   page.gameEnded = function (code) {
     page.ended = code;
+    page.showHelp(false);
     page.showHeld(false);
+    page.titleLine(false);
+    page.unmark();
     if (code === 255) {
       const what = 'The game could not start (the browser\'s console says why).';
       if (document.getElementById('screen').hidden) page.failLoad(what);

@@ -5,6 +5,7 @@
 'use strict';
 (function (page) {
   const screen = document.getElementById('screen');
+  const over = document.getElementById('over');
   let context = screen.getContext('2d', { alpha: false });
   let frame = null;  // the frame-sized canvas behind a scaled screen
   let frameContext = null;
@@ -61,5 +62,12 @@
     screen.style.transform = `translate(${picture.x / ratio}px, ${picture.y / ratio}px) ` +
       `scale(${picture.w / ratio / 640}, ${picture.h / ratio / 480})`;
     if (kept || shown) draw(kept || shown);
+    // What the page says over the picture lies on it, in CSS pixels; --frame is a frame pixel's size in
+    // them, so that the title's hint is placed and drawn in the frame's own measure.
+    over.style.left = `${picture.x / ratio}px`;
+    over.style.top = `${picture.y / ratio}px`;
+    over.style.width = `${picture.w / ratio}px`;
+    over.style.height = `${picture.h / ratio}px`;
+    over.style.setProperty('--frame', String(picture.w / ratio / 640));
   };
 })(window.YokeroPage = window.YokeroPage || {});

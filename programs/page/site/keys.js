@@ -1,7 +1,7 @@
 // Which keys the game takes from the browser. SDL cancels the browser's own action for every key it
 // sees, so a key the game does not read never reaches SDL: F5, F11, Tab, zoom and every Ctrl, Alt or Cmd
 // shortcut stay the browser's. A game key is taken when it comes without Ctrl, Alt or Cmd; its release
-// always reaches the game, so that no key stays held.
+// always reaches the game, so that no key stays held. ? and F1 are the page's own (help.js).
 'use strict';
 (function (page) {
   // KeyboardEvent.code of every key the game reads: each action's, and the window's own that the game
@@ -21,6 +21,11 @@
   function filter(event) {
     if (event.type === 'keydown' && leavesFullscreen(event)) {
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+      event.stopImmediatePropagation();
+      return;
+    }
+    if (page.helpKey(event, gameKeys.has(event.code))) {
+      event.preventDefault();
       event.stopImmediatePropagation();
       return;
     }

@@ -21,7 +21,7 @@
       // The game so far as yokero-sim's script: its epoch, then a line for each frame read, each inactive
       // spell and the close, as the kit hands them out.
       get script() { return script.map((l) => `${l}\n`).join(''); },
-      // The recording "Save recording" downloads, or the one being watched.
+      // The recording "Save recording" downloads, or the one being watched until the player takes it over.
       get recording() { return page.recordingText(); },
       get watching() { return page.watched !== undefined; },
       get layout() { return page.layout ? { ...page.layout } : null; },
@@ -49,6 +49,14 @@
       readTouch: page.readTouch,
       onSoundOpened: page.soundOpened,
       onHeld: page.showHeld,
+      onMuted: page.soundSwitched,
+      onTitleLine: page.titleLine,
+      // The player took the watched recording over: the game and its recording are the player's now.
+      onTookOver() {
+        page.watched = undefined;
+        page.sayKeys();
+        page.markPlaying();
+      },
       onRuntimeInitialized() {
         page.fit();
       },
@@ -64,6 +72,7 @@
       },
       onWatchRefused(why) {
         page.watched = undefined;
+        page.unmark();
         page.say(`The recording cannot be watched (${why}): a new game starts instead.`);
       },
       onGameEnded: page.gameEnded,
@@ -82,7 +91,8 @@
     if (watched !== null) {
       page.watched = watched;
       page.recordingReady();
-      page.say('Watching a recording · Escape: stop watching');
+      page.say('Watching a recording · a game key takes over · Escape: stop watching');
+      page.markWatching();
     }
     page.module = makeModule(watched);
     window.Module = page.module;

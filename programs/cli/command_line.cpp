@@ -125,7 +125,7 @@ std::vector<Option> YokeroOptions(YokeroCommand& c) {
          c.scale = static_cast<int>(scale);
          return error.empty();
        }},
-      LanguageOption("the lines in Japanese or English (default: the settings' lang=, else the locale)",
+      LanguageOption("the lines in Japanese or English (default: lang=, the locale, a watched script's lang)",
                      c.language),
       FlagOption("--outline", "draw a dark edge around the lines, for readability", c.outline),
       FlagOption("--mute", "start without sound (M switches it on and off)", c.mute),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/assets/text.h"
+#include "kit/input/action_keys.h"
 #include "kit/input/actions.h"
 #include "kit/window/notices.h"
 #include "kit/window/overlay_lines.h"
@@ -86,6 +87,22 @@ TEST(OverlayLines, EveryActionAndWindowKeyHasItsLine) {
   }
   EXPECT_EQ(OverlayText("no such line", Language::kJapanese), "no such line");
   EXPECT_EQ(OverlayText("sound_on_volume", Language::kEnglish, "80"), "Sound on: volume 80 %");
+}
+
+// The help panel's key and pad columns, as the game comes, fit their boxes in both languages.
+TEST(OverlayLines, TheDefaultKeysAndPadButtonsFitTheirColumns) {
+  TextRenderer text;
+  ASSERT_TRUE(text.Ready());
+  for (const ActionKeys& row : ActionKeysAsBound(KeyBindings{})) {
+    EXPECT_LE(text.Width(row.keys.c_str(), false) + kOverlayPad, kHelpKeysWidth) << row.keys;
+    for (Language language : {Language::kJapanese, Language::kEnglish}) {
+      const std::string pad = std::string(OverlayText("pad", language)) + " " + row.pad;
+      EXPECT_LE(text.Width(pad.c_str(), false) + kOverlayPad, kHelpWidth - kHelpLabelWidth - kHelpKeysWidth)
+          << pad;
+    }
+  }
+  for (const CommandKeys& k : WindowKeysAsNamed())
+    EXPECT_LE(text.Width(k.keys.c_str(), false) + 2 * kOverlayPad, kHelpWidth - kHelpLabelWidth) << k.keys;
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ std::vector<int16_t>& Audio() {
 class HeadlessBackend final : public Backend {
  public:
   explicit HeadlessBackend(HeadlessOptions options)
-      : options_(std::move(options)), clock_(options_.epoch, options_.script, false) {}
+      : options_(std::move(options)),
+        script_(std::make_shared<const Script>(std::move(options_.script))),
+        clock_(ScriptClock::Sharing(options_.epoch, script_, false)) {}
 
   int Open(Mixer& mixer) override {
     if (options_.openFails) {
@@ -48,10 +50,10 @@ class HeadlessBackend final : public Backend {
     mixer_ = nullptr;
   }
 
-  // The script is kept to play again from its start.
+  // The script is kept, shared with the clock, to play again from its start.
   bool CanRestart() const override { return true; }
   void Restart(Mixer& mixer) override {
-    clock_ = ScriptClock(options_.epoch, options_.script, false);
+    clock_ = ScriptClock::Sharing(options_.epoch, script_, false);
     presents_ = 0;
     quiet_ = false;
     mixer_ = &mixer;
@@ -116,6 +118,7 @@ class HeadlessBackend final : public Backend {
   }
 
   HeadlessOptions options_;
+  std::shared_ptr<const Script> script_;  // the script's lines, which each clock plays from the start
   ScriptClock clock_;
   Mixer* mixer_ = nullptr;
   int64_t presents_ = 0;

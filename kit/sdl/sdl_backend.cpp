@@ -22,14 +22,15 @@ int64_t StartSecond(int64_t epoch) { return epoch >= 0 ? epoch : static_cast<int
 
 }  // namespace
 
-// A watched script is kept as it came, and the clock plays a copy: a seek back plays it again.
+// A watched script goes to the clock whole, moved rather than copied (a long one takes much memory), and
+// is kept there for a seek back to play it again.
 SdlBackend::SdlBackend(int64_t epoch, std::optional<Script> watch, LineHook onLine, bool takeOver)
     : epoch_(StartSecond(epoch)),
-      script_(std::move(watch)),
-      clock_(epoch_, script_.value_or(Script{}), !script_.has_value()),
+      script_(watch ? std::make_shared<const Script>(std::move(*watch)) : nullptr),
+      clock_(ScriptClock::Sharing(epoch_, script_, script_ == nullptr)),
       onLine_(std::move(onLine)),
-      watching_(script_.has_value()),
-      takeOver_(script_.has_value() && takeOver),
+      watching_(script_ != nullptr),
+      takeOver_(script_ != nullptr && takeOver),
       events_([this](const SDL_Event& event) {
         // M switches the sound off and on, on every screen, watching too.
         if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
@@ -51,7 +52,7 @@ void SdlBackend::WatchClock() {
 // The watched script from its start, the player not yet taking over; time starts again at 0.
 void SdlBackend::Restart(Mixer& mixer) {
   if (!script_) return;
-  clock_ = ScriptClock(epoch_, *script_, false);
+  clock_ = ScriptClock::Sharing(epoch_, script_, false);
   watching_ = true;
   takingOver_ = false;
   firstKeys_.fill(0);

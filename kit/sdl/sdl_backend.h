@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,7 +52,7 @@ class SdlBackend : public Backend {
   int64_t CalendarSeconds() final { return clock_.CalendarSeconds(); }
   void WaitForVoice(Mixer& mixer, int64_t voice) final;
   // A watched script plays again from its start (a seek back), watched as at first, taken over or not.
-  bool CanRestart() const final { return script_.has_value(); }
+  bool CanRestart() const final { return script_ != nullptr; }
   void Restart(Mixer& mixer) final;
   void SetQuiet(bool quiet, int64_t frame) final;
 
@@ -118,7 +119,8 @@ class SdlBackend : public Backend {
   bool WatchedClose() const { return watching_ && !takeOver_; }
 
   int64_t epoch_;
-  std::optional<Script> script_;  // the watched script as it came, to play again from its start
+  // The watched script as it came, shared with the clock, to play again from its start; null: none.
+  std::shared_ptr<const Script> script_;
   ScriptClock clock_;
   LineHook onLine_;
   bool watching_;

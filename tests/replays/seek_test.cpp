@@ -92,6 +92,7 @@ Run Play(const std::string& name, const std::vector<int64_t>& seeks = {}) {
   options.script = std::move(input.steps);
   options.onPresent = [&](int64_t index, const uint32_t* pixels) {
     EXPECT_EQ(index, kit::CurrentFrame());
+    EXPECT_FALSE(kit::SeekingQuietly());  // a frame played quietly is never shown
     EXPECT_EQ(static_cast<size_t>(index) + 1, watcher.frames.size());
     Seen seen = watcher.frames.back();
     seen.pixels = Fnv(pixels);

@@ -132,6 +132,11 @@ if [ -x "$sim" ] && [ -f "$win_script" ]; then
   plain=$(for i in 1 2 3; do s=$(date +%s%N); "$sim" "$win_script" --assets "$assets" >/dev/null 2>&1 || true; echo $((($(date +%s%N) - s) / 1000000)); done | median)
   row "4a. full stage headless, every frame drawn (ms)" "$drawn" "2000 (target)" "$(ratio "$drawn" 2000)" "< 2 s"
   row "4b. full stage headless, drawing skipped (ms)" "$plain" "300 (target)" "$(ratio "$plain" 300)" "< 0.3 s"
+  # A seek to the stage's last frame: every line before it played quietly, that one frame drawn and written.
+  last=$(($(awk '$1 ~ /^[0-9]+$/ { n += $1 } END { print n }' "$win_script") - 1))
+  mkdir -p "$work/seek"
+  seek=$(for i in 1 2 3; do s=$(date +%s%N); "$sim" "$win_script" --assets "$assets" --start "${last}f" --frames "$work/seek" >/dev/null 2>&1 || true; echo $((($(date +%s%N) - s) / 1000000)); done | median)
+  row "4c. seek to the full stage's last frame, headless (ms)" "$seek" "$plain (4b, drawing skipped)" "$(ratio "$seek" "$plain")" "≈ 4b"
 else
   not_measured "3b-4. yokero-sim figures" "yokero-sim or tests/replays/win.script missing"
 fi

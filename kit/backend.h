@@ -61,6 +61,17 @@ class Backend {
   // showing a frame copies it and converts nothing.
   virtual PixelOrder FrameOrder() const { return PixelOrder::kArgbWords; }
 
+  // Whether the game can start again from its first line (a seek back): not a game played live, which
+  // has no script to play again.
+  virtual bool CanRestart() const { return false; }
+  // The game starts again in the same window, with the same sound device: the clock is made again from
+  // the script, which plays from its start, and starts feeding `mixer` (just restarted) at time 0.
+  virtual void Restart(Mixer& /*mixer*/) {}
+  // From the present of frame `frame` on, the game is played quietly (`quiet`) to reach a later frame:
+  // nothing is shown, paced, pumped or waited for in real time, and the clock moves as the script says.
+  // Called again with false at the frame that shows.
+  virtual void SetQuiet(bool /*quiet*/, int64_t /*frame*/) {}
+
   // Whether the sound file `path` is still on its way to the game (the page fetches its music while the
   // game runs). Such a file loads as a clip that only loops, silent until SoundFileArrived.
   virtual bool SoundFileComing(const char* /*path*/) const { return false; }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -17,6 +18,7 @@
 #include "kit/assets/text.h"
 #include "kit/backend.h"
 #include "kit/call_log.h"
+#include "kit/seek.h"
 #include "kit/sound/mixer.h"
 #include "kit/sound/sound_decode.h"
 #include "kit/warn.h"
@@ -28,6 +30,18 @@ constexpr const char* kNoVoicesLeft = "the mixer has no voices left for it";
 
 struct ExitRequest {
   int code;
+};
+
+// A seek back: the running game unwinds to KitRun, which runs the program again from its start.
+struct RestartRequest {};
+
+// A load the game made, in the order it made them, and what it gave: the same load in the same place
+// when the game starts again is answered from here, without decoding again.
+struct LoadRecord {
+  bool picture = true;
+  std::string path;
+  int voices = 0;
+  int handle = -1;
 };
 
 struct ClipHandle {
@@ -59,6 +73,15 @@ struct Kit {
   bool titleLine = false;  // the frame being drawn holds the Title screen's instruction line
   bool shown = false;      // a frame has been shown since KitInit: the start-up loads are done
   CallObserver observer;
+  // Seeking: the presents begun since the game's start, the frame to play quietly to, and whether the
+  // backend plays quietly now.
+  int64_t presents = 0;
+  int64_t seekTarget = 0;
+  bool quiet = false;
+  bool wantsPixels = true;  // the backend's
+  bool restarting = false;  // the game starts again: its KitInit finds the window open
+  std::vector<LoadRecord> loads;
+  size_t loadsReplayed = 0;  // loads of the game started again, answered from `loads`
 };
 
 Kit& K() {
@@ -136,6 +159,27 @@ std::optional<uint32_t> EdgeFor(uint32_t colour) {
   return 0x000000u;
 }
 
+// The load the game makes now, when the game has started again and made the same one in the same
+// place before: its handle then.
+std::optional<int> LoadedBefore(bool picture, const char* path, int voices) {
+  auto& k = K();
+  if (k.loadsReplayed >= k.loads.size()) return std::nullopt;
+  const LoadRecord& load = k.loads[k.loadsReplayed];
+  if (load.picture != picture || load.path != path || load.voices != voices) {
+    k.loadsReplayed = k.loads.size();  // another order: everything from here loads afresh
+    return std::nullopt;
+  }
+  ++k.loadsReplayed;
+  return load.handle;
+}
+
+int NoteLoad(bool picture, const char* path, int voices, int handle) {
+  auto& k = K();
+  k.loads.push_back({picture, path, voices, handle});
+  k.loadsReplayed = k.loads.size();
+  return handle;
+}
+
 void FillBackground() {
   auto& k = K();
   FillFrame(k.frame, SDL_MapRGB(k.frame->format, static_cast<Uint8>(k.background >> 16),
@@ -182,6 +226,11 @@ int ChangeWindowMode(int windowed) { return windowed == 1 ? 0 : -1; }
 int KitInit() {
   auto& k = K();
   // Every way KitInit fails says why in one line; a backend that cannot open writes its own.
+  if (k.open && k.restarting) {
+    // The game starts again in the window that stays open: KitRun has made it new.
+    k.restarting = false;
+    return 0;
+  }
   if (k.open) {
     kit::WarnOnce("open", "cannot start: the window is already open");
     return -1;
@@ -201,9 +250,14 @@ int KitInit() {
     return -1;
   }
   kit::FillBackground();
-  k.drawing = k.backend->WantsPixels();
+  k.wantsPixels = k.backend->WantsPixels();
+  k.drawing = k.wantsPixels && k.seekTarget <= 0;
   k.onceClip = -1;
   k.shown = false;
+  k.presents = 0;
+  k.quiet = false;
+  k.loads.clear();
+  k.loadsReplayed = 0;
   k.open = true;
   return 0;
 }
@@ -224,6 +278,12 @@ int KitEnd() {
   k.frame = nullptr;
   k.background = 0x000000u;
   k.labels = kit::LabelStyle{};
+  k.presents = 0;
+  k.seekTarget = 0;
+  k.quiet = false;
+  k.restarting = false;
+  k.loads.clear();
+  k.loadsReplayed = 0;
   k.open = false;
   return 0;
 }
@@ -231,6 +291,7 @@ int KitEnd() {
 int LoadPicture(const char* path, int) {
   auto& k = K();
   if (!k.open || !path) return -1;
+  if (const std::optional<int> kept = kit::LoadedBefore(true, path, 0)) return *kept;
   std::string why;
   std::optional<kit::Image> image;
   // A picture with words in it is read in the labels' language: in English, its English twin.
@@ -249,10 +310,10 @@ int LoadPicture(const char* path, int) {
       k.pictureBudget.Give(int64_t{image->width} * image->height * 4);
     }
     kit::LoadFailed("picture", path, why);
-    return -1;
+    return kit::NoteLoad(true, path, 0, -1);
   }
   k.pictures.push_back(surface);
-  return static_cast<int>(k.pictures.size()) - 1;
+  return kit::NoteLoad(true, path, 0, static_cast<int>(k.pictures.size()) - 1);
 }
 
 int DrawPicture(int x, int y, int handle, int transparent) {
@@ -293,7 +354,16 @@ int PresentFrame() {
     k.shown = true;
     kit::StartUpLoadsDone();
   }
-  return k.backend->Present(k.frame);
+  // A frame before the one sought is played quietly, and drawn only when the next one shows.
+  const int64_t frame = k.presents++;
+  const bool quiet = frame < k.seekTarget;
+  if (quiet != k.quiet) {
+    k.quiet = quiet;
+    k.backend->SetQuiet(quiet, frame);
+  }
+  const int result = k.backend->Present(k.frame);
+  k.drawing = k.wantsPixels && k.presents >= k.seekTarget;
+  return result;
 }
 
 int PumpMessages() {
@@ -325,6 +395,7 @@ int ReadKeyboard(unsigned char keys[256]) {
 int LoadSoundClip(const char* path, int voices, int) {
   auto& k = K();
   if (!k.open || !path || voices < 1) return -1;
+  if (const std::optional<int> kept = kit::LoadedBefore(false, path, voices)) return *kept;
   kit::ClipHandle handle;
   std::string why;
   std::shared_ptr<kit::ClipSource> clip;
@@ -344,10 +415,10 @@ int LoadSoundClip(const char* path, int voices, int) {
   if (handle.id < 0) {
     if (why.empty()) why = kit::kNoVoicesLeft;
     kit::LoadFailed("sound", path, why);
-    return -1;
+    return kit::NoteLoad(false, path, voices, -1);
   }
   k.clips.push_back(std::move(handle));
-  return static_cast<int>(k.clips.size()) - 1;
+  return kit::NoteLoad(false, path, voices, static_cast<int>(k.clips.size()) - 1);
 }
 
 int PlaySoundClip(int handle, int mode, int) {
@@ -436,16 +507,61 @@ int64_t CalendarSeconds() {
 
 void ExitProgram(int code) { throw kit::ExitRequest{code}; }
 
+namespace kit {
+namespace {
+
+// The game starts again in the window that stays open: the kit's state of the game as KitInit leaves it,
+// the pictures and the sounds kept, the clock made again from the script.
+void Restart() {
+  auto& k = K();
+  k.mixer.Restart();
+  k.backend->Restart(k.mixer);
+  k.background = 0x000000u;
+  FillBackground();
+  k.titleLine = false;
+  k.presents = 0;
+  k.quiet = false;
+  k.backend->SetQuiet(false, 0);
+  k.drawing = k.wantsPixels && k.seekTarget <= 0;
+  k.loadsReplayed = 0;
+  k.restarting = true;
+}
+
+}  // namespace
+
+bool SeekToFrame(int64_t frame) {
+  auto& k = K();
+  frame = std::max<int64_t>(frame, 0);
+  if (!k.open || frame > CurrentFrame()) {
+    k.seekTarget = frame;
+    k.drawing = k.wantsPixels && k.presents >= k.seekTarget;
+    return true;
+  }
+  if (!k.backend->CanRestart()) return false;
+  k.seekTarget = frame;
+  throw RestartRequest{};
+}
+
+int64_t CurrentFrame() { return K().open ? K().presents - 1 : -1; }
+
+bool SeekingQuietly() { return K().open && K().presents <= K().seekTarget; }
+
+}  // namespace kit
+
 int KitRun(int (*program)()) {
-  try {
-    return program();
-  } catch (const kit::ExitRequest& request) {
-    // The game calls KitEnd before it exits; a path that did not still leaves nothing open.
-    if (K().open) {
-      auto observer = std::move(K().observer);
-      KitEnd();
-      K().observer = std::move(observer);
+  for (;;) {
+    try {
+      return program();
+    } catch (const kit::RestartRequest&) {
+      kit::Restart();
+    } catch (const kit::ExitRequest& request) {
+      // The game calls KitEnd before it exits; a path that did not still leaves nothing open.
+      if (K().open) {
+        auto observer = std::move(K().observer);
+        KitEnd();
+        K().observer = std::move(observer);
+      }
+      return request.code;
     }
-    return request.code;
   }
 }

@@ -18,8 +18,18 @@ int64_t& Time() {
 
 }  // namespace
 
+ScriptClock::ScriptClock(int64_t epoch, std::shared_ptr<const Script> script, bool live, int)
+    : epoch_(epoch),
+      script_(script ? std::move(script) : std::make_shared<const Script>()),
+      live_(live),
+      closeAt_(kNever) {}
+
 ScriptClock::ScriptClock(int64_t epoch, Script script, bool live)
-    : epoch_(epoch), script_(std::move(script)), live_(live), closeAt_(kNever) {}
+    : ScriptClock(epoch, std::make_shared<const Script>(std::move(script)), live, 0) {}
+
+ScriptClock ScriptClock::Sharing(int64_t epoch, std::shared_ptr<const Script> script, bool live) {
+  return ScriptClock(epoch, std::move(script), live, 0);
+}
 
 int64_t ScriptClock::Now() const { return Time(); }
 
@@ -86,14 +96,14 @@ int ScriptClock::Read(unsigned char keys[256]) {
   if (Reached()) return -1;
   if (!live_) {
     std::fill(keys, keys + 256, 0);
-    if (step_ < script_.size() && script_.KindAt(step_) == ScriptLine::Kind::Keys) {
-      script_.ForEachKey(step_, [keys](int code) { keys[code] = 1; });
+    if (step_ < script_->size() && script_->KindAt(step_) == ScriptLine::Kind::Keys) {
+      script_->ForEachKey(step_, [keys](int code) { keys[code] = 1; });
       if (played_) {
         ScriptLine frame{ScriptLine::Kind::Keys, 1, {}, -1};
-        script_.ForEachKey(step_, [&frame](int code) { frame.keys.push_back(code); });
+        script_->ForEachKey(step_, [&frame](int code) { frame.keys.push_back(code); });
         Play(frame);
       }
-      if (++framesUsed_ >= script_.FramesAt(step_)) {
+      if (++framesUsed_ >= script_->FramesAt(step_)) {
         ++step_;
         framesUsed_ = 0;
       }
@@ -144,8 +154,8 @@ void ScriptClock::TakeLine(const ScriptLine& line) {
 // passes, the first close once it comes.
 void ScriptClock::TakeFollowingLines() {
   if (live_) return;
-  while (step_ < script_.size() && script_.KindAt(step_) != ScriptLine::Kind::Keys) {
-    const ScriptLine line = script_[step_++];
+  while (step_ < script_->size() && script_->KindAt(step_) != ScriptLine::Kind::Keys) {
+    const ScriptLine line = (*script_)[step_++];
     if (line.kind == ScriptLine::Kind::Inactive) {
       spells_.push_back(line);
     } else {
@@ -158,7 +168,7 @@ void ScriptClock::TakeFollowingLines() {
     }
     TakeLine(line);
   }
-  if (step_ >= script_.size() && closeAt_ == kNever) closeAt_ = Now();
+  if (step_ >= script_->size() && closeAt_ == kNever) closeAt_ = Now();
 }
 
 bool ScriptClock::Reached() {
@@ -212,7 +222,7 @@ void ScriptClock::TakeOver() {
   if (played_ && !live_) PlayKeptBack();
   ForgetKeptBack();
   spells_.clear();
-  script_.clear();
+  script_ = std::make_shared<const Script>();
   step_ = 0;
   framesUsed_ = 0;
   closeAt_ = kNever;

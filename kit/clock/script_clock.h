@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,8 @@ class ScriptClock {
   // `script`: the lines to play, whose end is a close. `live`: no script; the lines come one by one
   // through Take as they happen, and the keys from whoever reads them.
   ScriptClock(int64_t epoch, Script script, bool live);
+  // The same, over a script that others may share and play again: the clock only reads it.
+  static ScriptClock Sharing(int64_t epoch, std::shared_ptr<const Script> script, bool live);
 
   // The window (or stage) opens: time starts at 0 and the lines before the first frame are taken.
   void Start(Mixer& mixer, PassHook hook);
@@ -76,6 +79,7 @@ class ScriptClock {
   int64_t UntilClose() const { return closeAt_ - Now(); }
 
  private:
+  ScriptClock(int64_t epoch, std::shared_ptr<const Script> script, bool live, int shared);
   int64_t Now() const;
   void Pass(int64_t ticks, bool inactive = false);
   void PassInactiveSpell();
@@ -92,7 +96,7 @@ class ScriptClock {
   int64_t CloseAt(const ScriptLine& close) const;
 
   int64_t epoch_;
-  Script script_;
+  std::shared_ptr<const Script> script_;
   bool live_;
   Mixer* mixer_ = nullptr;
   PassHook hook_;

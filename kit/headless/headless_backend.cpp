@@ -24,7 +24,9 @@ std::vector<int16_t>& Audio() {
 class HeadlessBackend final : public Backend {
  public:
   explicit HeadlessBackend(HeadlessOptions options)
-      : options_(std::move(options)), clock_(options_.epoch, std::move(options_.script), false) {}
+      : options_(std::move(options)),
+        script_(std::make_shared<const Script>(std::move(options_.script))),
+        clock_(ScriptClock::Sharing(options_.epoch, script_, false)) {}
 
   int Open(Mixer& mixer) override {
     if (options_.openFails) {
@@ -41,16 +43,30 @@ class HeadlessBackend final : public Backend {
   // KitEnd: what still plays fades out, and the recording ends with that fade, as the window's sound
   // does. Virtual time has stopped: the fade comes after it.
   void Close() override {
-    if (RecordsSound() && mixer_) {
+    if (RecordsSound() && mixer_ && !quiet_) {
       mixer_->StopAll();
       RecordSound(Mixer::kFadeFrames);
     }
     mixer_ = nullptr;
   }
 
+  // The script is kept, shared with the clock, to play again from its start.
+  bool CanRestart() const override { return true; }
+  void Restart(Mixer& mixer) override {
+    clock_ = ScriptClock::Sharing(options_.epoch, script_, false);
+    presents_ = 0;
+    quiet_ = false;
+    mixer_ = &mixer;
+    clock_.Start(mixer, [this](int64_t ticks, bool inactive) { Render(ticks, inactive); });
+  }
+  // Played quietly, no frame is handed on and no sound kept: the mixer only moves on.
+  void SetQuiet(bool quiet, int64_t) override { quiet_ = quiet; }
+
   int Present(SDL_Surface* frame) override {
     if (clock_.Closed()) return -1;
-    if (options_.onPresent) options_.onPresent(presents_, static_cast<const uint32_t*>(frame->pixels));
+    if (options_.onPresent && !quiet_) {
+      options_.onPresent(presents_, static_cast<const uint32_t*>(frame->pixels));
+    }
     ++presents_;
     return clock_.Present();
   }
@@ -74,7 +90,7 @@ class HeadlessBackend final : public Backend {
   void Render(int64_t ticks, bool inactive) {
     if (!mixer_) return;
     if (inactive) mixer_->SetPaused(true);
-    if (RecordsSound()) {
+    if (RecordsSound() && !quiet_) {
       RecordSound(ticks);
     } else {
       mixer_->Advance(ticks);
@@ -102,9 +118,11 @@ class HeadlessBackend final : public Backend {
   }
 
   HeadlessOptions options_;
+  std::shared_ptr<const Script> script_;  // the script's lines, which each clock plays from the start
   ScriptClock clock_;
   Mixer* mixer_ = nullptr;
   int64_t presents_ = 0;
+  bool quiet_ = false;
 };
 
 }  // namespace

@@ -22,12 +22,15 @@ int64_t StartSecond(int64_t epoch) { return epoch >= 0 ? epoch : static_cast<int
 
 }  // namespace
 
-// A watched script goes to the clock whole, moved rather than copied: a long one takes much memory.
+// A watched script goes to the clock whole, moved rather than copied (a long one takes much memory), and
+// is kept there for a seek back to play it again.
 SdlBackend::SdlBackend(int64_t epoch, std::optional<Script> watch, LineHook onLine, bool takeOver)
-    : clock_(StartSecond(epoch), std::move(watch).value_or(Script{}), !watch.has_value()),
+    : epoch_(StartSecond(epoch)),
+      script_(watch ? std::make_shared<const Script>(std::move(*watch)) : nullptr),
+      clock_(ScriptClock::Sharing(epoch_, script_, script_ == nullptr)),
       onLine_(std::move(onLine)),
-      watching_(watch.has_value()),
-      takeOver_(watch.has_value() && takeOver),
+      watching_(script_ != nullptr),
+      takeOver_(script_ != nullptr && takeOver),
       events_([this](const SDL_Event& event) {
         // M switches the sound off and on, on every screen, watching too.
         if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
@@ -37,9 +40,33 @@ SdlBackend::SdlBackend(int64_t epoch, std::optional<Script> watch, LineHook onLi
         }
         OnEvent(event);
       }) {
+  WatchClock();
+}
+
+void SdlBackend::WatchClock() {
   // The watched lines are the game's own until the player takes over.
   if (takeOver_) clock_.OnPlayed([this](const ScriptLine& line) { Emit(line); });
   if (watching_) clock_.OnSpell([this](int64_t ticks) { return HoldWatchedSpell(ticks); });
+}
+
+// The watched script from its start, the player not yet taking over; time starts again at 0.
+void SdlBackend::Restart(Mixer& mixer) {
+  if (!script_) return;
+  clock_ = ScriptClock::Sharing(epoch_, script_, false);
+  watching_ = true;
+  takingOver_ = false;
+  firstKeys_.fill(0);
+  closeTaken_ = false;
+  WatchClock();
+  clock_.Start(mixer, nullptr);
+}
+
+// The quiet part ends with the pacing counted afresh: the frames it played took no real time.
+void SdlBackend::SetQuiet(bool quiet, int64_t frame) {
+  if (quiet == quiet_) return;
+  quiet_ = quiet;
+  if (!quiet && open_) RestartPacing();
+  ShowQuiet(quiet, frame);
 }
 
 int SdlBackend::Open(Mixer& mixer) {
@@ -170,6 +197,7 @@ void SdlBackend::HoldWhileInactiveOrPaused() {
 // may take over, a game key ends the spell at once, and so does the close, which is taken where it came.
 // Returns the ticks held; watching alone, the whole spell (a close ends the watching off the clock).
 int64_t SdlBackend::HoldWatchedSpell(int64_t ticks) {
+  if (quiet_) return ticks;
   sound_.Feed();
   mixer_->SetPaused(true);
   const int64_t passed = WaitReal(ticks, takeOver_);
@@ -205,6 +233,7 @@ int64_t SdlBackend::WaitReal(int64_t ticks, bool untilTakeOver) {
 }
 
 int SdlBackend::Present(SDL_Surface* frame) {
+  if (quiet_) return open_ && clock_.Present() == 0 ? 0 : -1;
   TakeClose(0);
   if (!Usable() || !frame || clock_.Present() != 0) return -1;
   sound_.Feed();
@@ -215,6 +244,7 @@ int SdlBackend::Present(SDL_Surface* frame) {
 // is measured before that.
 int SdlBackend::Pump() {
   if (!open_) return -1;
+  if (quiet_) return clock_.Pump() != 0 || (WatchedClose() && events_.Closed()) ? -1 : 0;
   if (!events_.Closed()) {
     PaceFrame();
     sound_.Feed();
@@ -229,7 +259,7 @@ int SdlBackend::Pump() {
 
 int SdlBackend::ReadKeys(unsigned char keys[256]) {
   if (!open_ || (WatchedClose() && events_.Closed())) return -1;
-  if (!events_.Closed()) {
+  if (!events_.Closed() && !quiet_) {
     HandleEvents();
     HoldWhileInactiveOrPaused();
   }
@@ -262,7 +292,7 @@ int SdlBackend::ReadKeys(unsigned char keys[256]) {
 // seen here is held by the clock at the next pump or read, and a close is measured at the next question
 // to the clock.
 void SdlBackend::Update() {
-  if (!Usable()) return;
+  if (!Usable() || quiet_) return;
   sound_.Feed();
   HandleEvents();
   HoldWhileInactiveOrPaused();
@@ -270,6 +300,7 @@ void SdlBackend::Update() {
 
 // A close that comes during the sleep is seen at the pump after the next present, and measured there.
 void SdlBackend::Sleep(int milliseconds) {
+  if (quiet_) return clock_.Sleep(milliseconds);
   TakeClose(0);
   if (milliseconds > 0 && !events_.Closed()) Delay(milliseconds);
   if (!WatchedClose() || !events_.Closed()) clock_.Sleep(milliseconds);
@@ -279,6 +310,7 @@ void SdlBackend::Sleep(int milliseconds) {
 // during it is measured where it came, at most the clip's length on. A watched script's close ends it
 // at the script's time.
 void SdlBackend::WaitForVoice(Mixer& mixer, int64_t voice) {
+  if (quiet_) return clock_.WaitForVoice(mixer, voice);
   TakeClose(0);
   if (!Usable()) {
     if (!WatchedClose()) clock_.WaitForVoice(mixer, voice);

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ class SdlBackend : public Backend {
   // `onLine`: each line of the game as soon as it happens (not while watching, unless `takeOver`).
   // `takeOver`: the player may take over the watched game, and its lines go to onLine as they play.
   SdlBackend(int64_t epoch, std::optional<Script> watch, LineHook onLine, bool takeOver);
+  ~SdlBackend() override = default;
 
   int Open(Mixer& mixer) final;
   void Close() final;
@@ -49,6 +51,10 @@ class SdlBackend : public Backend {
   void Sleep(int milliseconds) final;
   int64_t CalendarSeconds() final { return clock_.CalendarSeconds(); }
   void WaitForVoice(Mixer& mixer, int64_t voice) final;
+  // A watched script plays again from its start (a seek back), watched as at first, taken over or not.
+  bool CanRestart() const final { return script_ != nullptr; }
+  void Restart(Mixer& mixer) final;
+  void SetQuiet(bool quiet, int64_t frame) final;
 
  protected:
   // What must come before SDL starts: its hints, and what may refuse the game before it does. False
@@ -88,6 +94,8 @@ class SdlBackend : public Backend {
   virtual void ShowMuted(bool /*muted*/) {}
   // The player has taken over the watched game: from this frame on it is played.
   virtual void ShowTakeOver() {}
+  // The game is played quietly to a later frame (`quiet`), or shows again from frame `frame` on.
+  virtual void ShowQuiet(bool /*quiet*/, int64_t /*frame*/) {}
 
   EventPump& Events() { return events_; }
   SoundOutput& Sound() { return sound_; }
@@ -103,12 +111,16 @@ class SdlBackend : public Backend {
   int64_t HoldWatchedSpell(int64_t ticks);
   int64_t WaitReal(int64_t ticks, bool untilTakeOver);
   void Emit(const ScriptLine& line);
+  void WatchClock();
   void TakeClose(int64_t sinceNow);
   bool Usable() const { return open_ && !events_.Closed(); }
   // Whether a close ends a watched game at once, off the clock: while watching, unless the player may
   // take over (then a close is a line of the game's, as in play).
   bool WatchedClose() const { return watching_ && !takeOver_; }
 
+  int64_t epoch_;
+  // The watched script as it came, shared with the clock, to play again from its start; null: none.
+  std::shared_ptr<const Script> script_;
   ScriptClock clock_;
   LineHook onLine_;
   bool watching_;
@@ -118,6 +130,7 @@ class SdlBackend : public Backend {
   bool open_ = false;
   bool sdlUp_ = false;
   bool closeTaken_ = false;  // the close is a line of the clock's
+  bool quiet_ = false;       // played quietly to a later frame: nothing shown, paced, pumped or waited
   EventPump events_;
   SoundOutput sound_;
   Mixer* mixer_ = nullptr;

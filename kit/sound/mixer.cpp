@@ -210,6 +210,12 @@ void Mixer::MoveGameClock(int64_t frames) {
   gameClock_ += frames;
 }
 
+void Mixer::Restart() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (int s = 0; s < used_; ++s) voices_[s].stopped = true;
+  gameClock_ = 0;
+}
+
 void Mixer::Clear() {
   {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -71,6 +71,9 @@ class Mixer {
   // Drops every clip and voice and the game clock, and sets the volume back to full. Only while nothing
   // renders or decodes.
   void Clear();
+  // The game starts again with the same clips: every voice stops (fading out as a stop does) and the
+  // game clock goes back to 0. The clips, the volume and the mute stay.
+  void Restart();
 
   // --- The renderer (one thread at a time) ---
   // Produces `frames` frames. While paused the voices hold their place and the sound fades out; it

@@ -120,6 +120,10 @@ class WindowBackend final : public SdlBackend {
   void ShowPaused(bool paused) override;
   void AfterPump() override;
   void NoteTitleLine(bool shown) override { titleLine_ = shown; }
+  // F12 names a frame by its number from the game's start, however many were played quietly.
+  void ShowQuiet(bool quiet, int64_t frame) override {
+    if (!quiet) shownCount_ = frame;
+  }
   void OnKeyDown(const SDL_KeyboardEvent& key);
   void SwitchHelp();
   // The words over the frame now, given to the screen for what it draws next.

@@ -58,6 +58,19 @@ Option FlagOption(std::string_view name, std::string_view help, bool& into) {
           }};
 }
 
+// --start S, given at most once.
+Option StartOption(std::string_view help, std::optional<int64_t>& into) {
+  return {"--start", "S", help, [&into](const std::string& v, std::string& error) {
+            int64_t frame = 0;
+            if (into.has_value()) {
+              error = "--start given twice";
+            } else if (ReadStart(v, frame, error)) {
+              into = frame;
+            }
+            return error.empty();
+          }};
+}
+
 // What each of the game's actions (by its name in [keys]) and each of the window's own commands does, as
 // --help says it. Their keys and pad buttons come from the kit's table.
 constexpr std::pair<std::string_view, std::string_view> kWhatKeysDo[] = {
@@ -132,6 +145,9 @@ std::vector<Option> YokeroOptions(YokeroCommand& c) {
       PathOption("--record", "FILE", "write the game as a script for yokero-sim while you play", c.record),
       PathOption("--replay", "FILE",
                  "watch a script (a recorded game); with --record, the first game key takes over", c.replay),
+      StartOption(
+          "with --replay: play the script quietly to S seconds (62.5) or frames (3720f), watch from there",
+          c.start),
       PathOption("--trace", "FILE", "write the trace of the game (JSON Lines), as yokero-sim does", c.trace),
       // The last one counts: the installed launcher names the installed folder first, so a folder the
       // player gives wins.
@@ -162,6 +178,7 @@ std::vector<Option> SimOptions(SimCommand& c) {
          return true;
        }},
       PathOption("--wav", "FILE", "write the mixed sound (44.1 kHz stereo WAV)", c.wav),
+      StartOption("play quietly to S seconds (62.5) or frames (3720f): frames and sound from there", c.start),
       LanguageOption("draw the lines in Japanese or English (default: the script's lang, else ja)",
                      c.language),
       FlagOption("--outline", "draw a dark edge around the lines, whatever the script says", c.outline),
@@ -173,6 +190,36 @@ std::vector<Option> SimOptions(SimCommand& c) {
 }
 
 }  // namespace
+
+// Seconds are read in decimal as written, never through a float: "62.5" is exactly frame 3750, and a
+// part of a frame is dropped ("0.01" is frame 0).
+bool ReadStart(const std::string& value, int64_t& frame, std::string& error) {
+  // Far beyond the longest script (kMaxScriptHours): a value that long cannot start anything anyway.
+  constexpr int64_t kMostFrames = int64_t{1} << 40;
+  const std::string bad = "--start takes seconds (62.5) or frames with an f (3720f), not \"" + value + "\"";
+  if (!value.empty() && value.back() == 'f') {
+    if (!ReadWhole(value.substr(0, value.size() - 1), 0, kMostFrames, frame)) error = bad;
+    return error.empty();
+  }
+  const size_t point = value.find('.');
+  const std::string whole = value.substr(0, point);
+  const std::string part = point == std::string::npos ? "" : value.substr(point + 1);
+  int64_t seconds = 0;
+  const bool digits = std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!ReadWhole(whole, 0, kMostFrames / 60, seconds) || !digits ||
+      (point != std::string::npos && part.empty()) || part.size() > 9) {
+    error = bad;
+    return false;
+  }
+  int64_t scale = 1;
+  int64_t fraction = 0;
+  for (char c : part) {
+    fraction = fraction * 10 + (c - '0');
+    scale *= 10;
+  }
+  frame = seconds * 60 + fraction * 60 / scale;
+  return true;
+}
 
 bool ParseArguments(int argc, const char* const* argv, std::span<const Option> options,
                     const std::function<bool(const std::string& operand, std::string& error)>& operand,
@@ -234,12 +281,14 @@ bool ParseYokero(int argc, const char* const* argv, YokeroCommand& command, std:
         return false;
       },
       error);
-  return parsed;
+  if (parsed && command.start && command.replay.empty()) error = "--start needs --replay";
+  return error.empty();
 }
 
 std::string YokeroUsage() {
   return "usage: yokero [--fullscreen | --window] [--scale N] [--lang ja|en] [--outline] [--mute] "
-         "[--record FILE] [--replay FILE] [--trace FILE] [--assets DIR] [--message-box] [--help] [--version]";
+         "[--record FILE] [--replay FILE [--start S]] [--trace FILE] [--assets DIR] [--message-box] [--help] "
+         "[--version]";
 }
 
 std::string YokeroVersion() { return "yokero " YOKERO_VERSION; }
@@ -312,6 +361,8 @@ std::string YokeroHelp(const KeysAsBound& keys) {
       " cannot be bound, and Escape always quits.\n"
       "A recording replays exactly with yokero --replay, or with yokero-sim (frames, sound, trace).\n"
       "yokero --replay F --record G watches F until a game key takes over; G holds the whole game.\n"
+      "yokero --replay F --start S plays F quietly to S, then watches from there; S counts 60 frames a\n"
+      "second of game frames (62.5 is frame 3750), or frames with an f (3750f); a trace holds every frame.\n"
       "Exit status: 0 the window was closed, 1 Escape, 2 a bad command line, a file it names that cannot be\n"
       "read or written, or no data; 255 the game could not start (another copy runs, no display).\n";
   return text;
@@ -338,7 +389,7 @@ bool ParseSim(int argc, const char* const* argv, SimCommand& command, std::strin
 
 std::string SimUsage() {
   return "usage: yokero-sim SCRIPT [--trace FILE] [--frames DIR [--every N]] [--wav FILE] [--lang ja|en] "
-         "[--outline] [--assets DIR]";
+         "[--outline] [--start S] [--assets DIR]";
 }
 
 }  // namespace cli

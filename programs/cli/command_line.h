@@ -39,8 +39,12 @@ bool ParseArguments(int argc, const char* const* argv, std::span<const Option> o
 // keeps its meaning once the program has moved to its assets folder. False when that folder is unknown.
 bool FromStartFolder(std::string& path, std::string& error);
 
+// --start S: where a script starts to show, in seconds of its frames (60 a second: "62.5" is frame 3750)
+// or in frames ("3720f"). The frame it names; false with `error` set for a value that names none.
+bool ReadStart(const std::string& value, int64_t& frame, std::string& error);
+
 // yokero [--fullscreen | --window] [--scale N] [--lang ja|en] [--outline] [--mute] [--record FILE]
-//        [--replay FILE] [--trace FILE] [--assets DIR] [--message-box] [--help] [--version]
+//        [--replay FILE [--start S]] [--trace FILE] [--assets DIR] [--message-box] [--help] [--version]
 struct YokeroCommand {
   bool help = false;
   bool version = false;
@@ -52,8 +56,9 @@ struct YokeroCommand {
   std::string record;                     // --record FILE: the game as a script, written while it is played
   std::string replay;  // --replay FILE: a script to watch instead of playing (with --record: until a key)
   std::string trace;   // --trace FILE: the trace, as yokero-sim writes it
-  std::string assets;  // the folder that holds 画像/ and 音楽/; empty: the working directory
-  bool messageBox = false;  // --message-box: a game that cannot start says why in a message box too
+  std::optional<int64_t> start;  // --start S: the frame the watched script shows from (played quietly to it)
+  std::string assets;            // the folder that holds 画像/ and 音楽/; empty: the working directory
+  bool messageBox = false;       // --message-box: a game that cannot start says why in a message box too
 };
 bool ParseYokero(int argc, const char* const* argv, YokeroCommand& command, std::string& error);
 std::string YokeroUsage();
@@ -77,7 +82,7 @@ std::string YokeroHelp(const KeysAsBound& keys);
 std::string YokeroVersion();
 
 // yokero-sim SCRIPT [--trace FILE] [--frames DIR [--every N]] [--wav FILE] [--lang ja|en] [--outline]
-//            [--assets DIR]
+//            [--start S] [--assets DIR]
 struct SimCommand {
   std::string script;
   std::optional<kit::Language> language;  // the labels' language instead of the script's
@@ -87,6 +92,7 @@ struct SimCommand {
   int64_t every = 1;
   bool everyGiven = false;
   std::string wav;
+  std::optional<int64_t> start;  // --start S: frames and sound written from there (played quietly to it)
   std::string assets;
 };
 bool ParseSim(int argc, const char* const* argv, SimCommand& command, std::string& error);

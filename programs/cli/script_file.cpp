@@ -47,4 +47,23 @@ bool LoadScript(const std::string& path, replay::ScriptInput& input, replay::Fil
   return true;
 }
 
+int64_t ScriptFrames(const kit::Script& script) {
+  int64_t frames = 0;
+  for (size_t i = 0; i < script.size(); ++i) {
+    if (script.KindAt(i) == kit::ScriptLine::Kind::Keys) frames += script.FramesAt(i);
+  }
+  return frames;
+}
+
+std::string StartPastTheEnd(int64_t start, const kit::Script& script, const std::string& name) {
+  const int64_t frames = ScriptFrames(script);
+  if (start == 0 || start < frames) return "";
+  const std::string seconds = std::to_string(frames / 60) + "." +
+                              std::to_string(frames % 60 * 100 / 60 / 10) +
+                              std::to_string(frames % 60 * 100 / 60 % 10);
+  return "--start: frame " + std::to_string(start) + " is past the end of " + name + ", which has " +
+         std::to_string(frames) + " frames (" + seconds + " s at 60 frames a second; the last is frame " +
+         std::to_string(std::max<int64_t>(frames - 1, 0)) + ")";
+}
+
 }  // namespace cli

@@ -1,6 +1,7 @@
 // A script named on a command line: the game to replay (yokero-sim) or to watch (yokero --replay).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "programs/replay/output_file.h"
@@ -14,5 +15,10 @@ namespace cli {
 // PATH: why" or "PATH: line N: what is wrong"), when it cannot be read or is not valid.
 bool LoadScript(const std::string& path, replay::ScriptInput& input, replay::FileIdentity& identity,
                 std::string& error);
+
+// The frames a script's lines read: its length, which a --start must lie before.
+int64_t ScriptFrames(const kit::Script& script);
+// Why --start `start` cannot start `script` (named `name`): empty when it lies before the script's end.
+std::string StartPastTheEnd(int64_t start, const kit::Script& script, const std::string& name);
 
 }  // namespace cli

@@ -19,6 +19,7 @@
 #include "kit/assets/picture.h"
 #include "kit/headless/headless.h"
 #include "kit/kit.h"
+#include "kit/seek.h"
 #include "kit/warn.h"
 #include "programs/cli/command_line.h"
 #include "programs/cli/data_folder.h"
@@ -151,6 +152,8 @@ class SimRun {
     labels.language = kit::ChooseLanguage(choices);
     labels.outline = input.outline || command_.outline;
     kit::UseLabelStyle(labels);
+    // --start: the frames and the sound are written from there; the trace holds every frame.
+    if (command_.start) kit::SeekToFrame(*command_.start);
     if (trace_) trace_->Attach();
     const int code = KitRun(&RunGame);
     if (trace_) trace_->Detach();
@@ -202,6 +205,10 @@ int RunSim(int argc, const char* const* argv) {
   replay::ScriptInput input;
   replay::FileIdentity script;
   if (!LoadScript(o.script, input, script, error)) return Fail(error);
+  if (o.start) {
+    error = StartPastTheEnd(*o.start, input.steps, o.script);
+    if (!error.empty()) return Fail(error);
+  }
   if (!o.wav.empty() && ScriptTicks(input.steps) > replay::kMaxWavSampleFrames) {
     return Fail("--wav: " + o.script + " runs longer than a WAV file can hold (about 6 h 45 min)");
   }

@@ -18,6 +18,7 @@
 #include "game/shell/run_game.h"
 #include "kit/input/action_keys.h"
 #include "kit/kit.h"
+#include "kit/seek.h"
 #include "kit/settings/settings.h"
 #include "kit/warn.h"
 #include "kit/window/message_box.h"
@@ -133,6 +134,8 @@ class WindowRun {
     window_.onDisplayLost = [this] { Finish(1); };
     kit::UseWindow(std::move(window_));
     kit::UseLabelStyle(labels_);
+    // --start: the script's lines are played quietly to that frame; the trace holds them all the same.
+    if (command_.start) kit::SeekToFrame(*command_.start);
     if (trace_) trace_->Attach();
     kit::WhenStartUpLoaded(TellFailedLoads);
     const int code = KitRun(&RunGame);
@@ -144,13 +147,17 @@ class WindowRun {
 
  private:
   // --replay: the script's keys and spells steer, its epoch feeds the dice, and it is drawn as its player
-  // saw it unless the viewer names a language. With --record, the first game key takes over; the script
-  // may not be the recording.
+  // saw it unless the viewer names a language. A --start past its last frame is refused here. With --record,
+  // the first game key takes over; the script may not be the recording.
   bool Watch(std::string& error) {
     if (command_.replay.empty()) return true;
     replay::ScriptInput script;
     replay::FileIdentity identity;
     if (!LoadScript(command_.replay, script, identity, error)) return false;
+    if (command_.start) {
+      error = StartPastTheEnd(*command_.start, script.steps, command_.replay);
+      if (!error.empty()) return false;
+    }
     outputs_.KeepOff(identity, command_.replay);
     window_.epoch = script.epoch;
     watched_ = WatchedLabels{script.language, script.outline};

@@ -31,8 +31,8 @@ enum Program { kYokero, kSim };
 struct Line {
   const char* name;
   Program program;
-  std::vector<std::string> args;  // SCRIPT: a good script; BROKEN: a script with a bad line 2; OUT: a folder
-                                  // for outputs; ASSETS: the game's data folder
+  std::vector<std::string> args;  // SCRIPT: a good script; LONG: one of 600 frames (10 s); BROKEN: a script
+                                  // with a bad line 2; OUT: a folder for outputs; ASSETS: the game's data
   int status;
   const char* out;    // a text stdout holds ("" for nothing to check)
   const char* err;    // a text stderr holds
@@ -207,6 +207,79 @@ const Line kLines[] = {
      2,
      "",
      "--wav given twice"},
+    // --start: where a watched script starts to show, in seconds of 60 frames or in frames; refused before
+    // the window opens when it lies past the script's last frame.
+    {"StartAtZero",
+     kYokero,
+     {"--replay", "SCRIPT", "--start", "0", "--assets", "ASSETS"},
+     255,
+     "",
+     "no display"},
+    {"StartInTheMiddle",
+     kYokero,
+     {"--replay", "LONG", "--start=5.5", "--assets", "ASSETS"},
+     255,
+     "",
+     "no display"},
+    {"StartAtTheLastFrame",
+     kYokero,
+     {"--start", "599f", "--replay", "LONG", "--assets", "ASSETS"},
+     255,
+     "",
+     "no display"},
+    {"StartPartOfAFrame",
+     kYokero,
+     {"--replay", "SCRIPT", "--start", "0.01", "--assets", "ASSETS"},
+     255,
+     "",
+     "no display"},
+    {"StartPastTheEnd",
+     kYokero,
+     {"--replay", "LONG", "--start", "10", "--assets", "ASSETS"},
+     2,
+     "",
+     "yokero: --start: frame 600 is past the end of ",
+     false},
+    {"StartPastTheEndSaysTheLength",
+     kYokero,
+     {"--replay", "LONG", "--start", "62.5"},
+     2,
+     "",
+     "long.script, which has 600 frames (10.00 s at 60 frames a second; the last is frame 599)\n",
+     false},
+    {"StartPastTheEndInFrames",
+     kYokero,
+     {"--replay", "SCRIPT", "--start", "1f"},
+     2,
+     "",
+     "frame 1 is past the end",
+     false},
+    {"StartBad",
+     kYokero,
+     {"--replay", "SCRIPT", "--start", "1:30"},
+     2,
+     "",
+     "--start takes seconds (62.5) or frames with an f (3720f), not \"1:30\""},
+    {"StartNegative", kYokero, {"--replay", "SCRIPT", "--start=-1"}, 2, "", "not \"-1\""},
+    {"StartPointAlone", kYokero, {"--replay", "SCRIPT", "--start", "5."}, 2, "", "not \"5.\""},
+    {"StartFramesNotWhole", kYokero, {"--replay", "SCRIPT", "--start", "2.5f"}, 2, "", "not \"2.5f\""},
+    {"StartEmpty", kYokero, {"--replay", "SCRIPT", "--start="}, 2, "", "--start needs a value"},
+    {"StartTwice",
+     kYokero,
+     {"--replay", "SCRIPT", "--start", "1", "--start", "1"},
+     2,
+     "",
+     "--start given twice"},
+    {"StartWithoutReplay", kYokero, {"--start", "1"}, 2, "", "yokero: --start needs --replay\nusage: yokero"},
+    {"SimStart", kSim, {"LONG", "--start", "5", "--trace", "OUT/trace.jsonl", "--assets=ASSETS"}, 0, "", ""},
+    {"SimStartPastTheEnd",
+     kSim,
+     {"LONG", "--start", "600f", "--assets=ASSETS"},
+     2,
+     "",
+     "yokero-sim: --start: frame 600 is past the end of ",
+     false},
+    {"SimStartBad", kSim, {"LONG", "--start", "x"}, 2, "", "--start takes seconds"},
     {"SimFlagLikeValue",
      kSim,
      {"SCRIPT", "--every=x", "--frames", "OUT"},
@@ -224,6 +297,8 @@ TEST_P(CommandLineTest, ExitsAndSays) {
   mkdir(out.c_str(), 0777);
   const std::string script = out + "/close.script";
   std::ofstream(script) << "1 -\nclose\n";
+  const std::string longScript = out + "/long.script";
+  std::ofstream(longScript) << "600 -\nclose\n";
   const std::string broken = out + "/broken.script";
   std::ofstream(broken) << "1 -\n2 jump\n";
   for (const char* made : {"game.script", "game.jsonl"}) unlink((out + "/" + made).c_str());
@@ -231,6 +306,8 @@ TEST_P(CommandLineTest, ExitsAndSays) {
   for (const std::string& a : line.args) {
     if (a == "SCRIPT") {
       args.push_back(script);
+    } else if (a == "LONG") {
+      args.push_back(longScript);
     } else if (a == "BROKEN") {
       args.push_back(broken);
     } else if (a.find("OUT") != std::string::npos) {

@@ -10,6 +10,8 @@
 #               by an arrow, during an inactive spell by an arrow or ended there by Escape; each new
 #               recording writes the window's trace in yokero-sim
 #   goldens     every golden replay watched with --replay --trace gives its golden digest
+#   start       the golden win watched with --start just before its goal: the trace is still the golden one,
+#               and F12's frame, numbered from the game's start, is yokero-sim's of that number
 #   refused     a recording that cannot be written, a broken script: one line, exit code 2, no window
 #   disk_full   the disk fills while the game is recorded: one line, and the recording still replays
 #   hang_up     the terminal closes under the game (SIGHUP): a close, with the recording and the trace whole
@@ -284,6 +286,32 @@ case ${1:?case} in
       expect_eq "$(digest "$E2E_TMP/$name.jsonl")" "$(sed -n 's/^digest sha256 //p' "$replays/$name.expected")" \
         "digest of $name watched in the window"
     done
+    ;;
+  start)
+    # The lines before frame 5150 (the goal comes at 5203) are played quietly, then the window watches the
+    # rest at real speed; the trace holds every frame from the first, so it is the golden one.
+    mkdir -p "$XDG_CONFIG_HOME" "$E2E_TMP/pictures"
+    echo "XDG_PICTURES_DIR=\"$E2E_TMP/pictures\"" >"$XDG_CONFIG_HOME/user-dirs.dirs"
+    start=5150
+    start_xvfb
+    start_program "$out" "$err" env -C "$assets" SDL_AUDIODRIVER=dummy "$yokero" --replay "$replays/win.script" \
+      --start "${start}f" --trace "$E2E_TMP/window.jsonl"
+    pid=$E2E_PID
+    wid=$(wait_window "$pid") || exit 1
+    send_key F12
+    wait_line "$out" "saved as"
+    wait_exit "$pid" 60
+    expect_eq "$E2E_CODE" 0 "exit code (the script's close)"
+    expect_eq "$(grep -v '^CRITICAL: ' "$err")" "" "stderr"
+    expect_eq "$(digest "$E2E_TMP/window.jsonl")" "$(sed -n 's/^digest sha256 //p' "$replays/win.expected")" \
+      "digest of the win watched from frame $start"
+    frame=$(sed -n 's/^yokero: frame \([0-9]*\) saved as .*/\1/p' "$out")
+    picture=$(sed -n 's/^yokero: frame [0-9]* saved as //p' "$out")
+    [ "$frame" -ge "$start" ] || fail "F12 saved frame $frame, before the start $start"
+    "$sim" "$replays/win.script" --start "${frame}f" --frames "$E2E_TMP/sim" --assets "$assets" ||
+      fail "yokero-sim could not write the frames from $frame"
+    expect_eq "$(compare -metric AE "$picture" "$E2E_TMP/sim/frame_$(printf %06d "$frame").png" null: 2>&1)" 0 \
+      "pixels of frame $frame that differ from yokero-sim's"
     ;;
   refused)
     # With a display there, a window that opened would keep the game running: exit code 2 within a few

@@ -124,6 +124,7 @@ class WindowBackend final : public SdlBackend {
   void ShowQuiet(bool quiet, int64_t frame) override {
     if (!quiet) shownCount_ = frame;
   }
+  void ShowMuted(bool muted) override;
   void OnKeyDown(const SDL_KeyboardEvent& key);
   void SwitchHelp();
   // The words over the frame now, given to the screen for what it draws next.
@@ -255,15 +256,16 @@ void WindowBackend::OnKeyDown(const SDL_KeyboardEvent& key) {
   }
   if (key.repeat == 0 && IsWindowKey(WindowCommand::kPicture, scancode, key.keysym.mod)) SaveFrame();
   if (key.repeat == 0 && IsWindowKey(WindowCommand::kHelp, scancode, key.keysym.mod)) SwitchHelp();
-  // M: the backend under the window has switched the sound already.
-  if (key.repeat == 0 && mixer_ && IsWindowKey(WindowCommand::kMute, scancode, key.keysym.mod)) {
-    const Language language = LabelLanguage();
-    const int volume = settings_.Settings().volume;
-    notices_.Say(mixer_->Muted() ? std::string(OverlayText("sound_off", language))
-                 : volume == 100 ? std::string(OverlayText("sound_on", language))
-                                 : OverlayText("sound_on_volume", language, std::to_string(volume)),
-                 RealMs());
-  }
+}
+
+// M, which the backend under the window handles: the notice says what it did.
+void WindowBackend::ShowMuted(bool muted) {
+  const Language language = LabelLanguage();
+  const int volume = settings_.Settings().volume;
+  notices_.Say(muted           ? std::string(OverlayText("sound_off", language))
+               : volume == 100 ? std::string(OverlayText("sound_on", language))
+                               : OverlayText("sound_on_volume", language, std::to_string(volume)),
+               RealMs());
 }
 
 // F1 pauses as P does, with the list of keys over the frame; F1 again (or P) plays on. Pressed while P

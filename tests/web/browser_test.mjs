@@ -158,6 +158,12 @@ test('a pad starts the stage and its D-pad moves the player, as the same keys', 
 // Whether `selector` shows on the page, and its text.
 const shownText = (page, selector) => page.$eval(selector, (e) => (e.hidden ? null : e.textContent));
 
+// Waits until the notice over the picture shows `text`.
+const waitForNotice = (page, text, what) => waitFor(page, (said) => {
+  const notice = document.getElementById('notice');
+  return !notice.hidden && notice.textContent === said;
+}, what, 20_000, text);
+
 test('P pauses the page, M silences it and says so, ? lists the keys paused; its script keeps both pauses', async () => {
   // The browser's own language (headless Chromium's is English) draws the lines.
   const shown = await open();
@@ -176,13 +182,14 @@ test('P pauses the page, M silences it and says so, ? lists the keys paused; its
   await shown.keyboard.press('KeyP');
   await waitFor(shown, (before) => window.yokero.frames > before + 30, 'frames again', 20_000, held);
   // M says what it did over the picture, and the notice goes again by itself.
+  // The game reads M at its next tick and then tells the page, so its notice comes a frame later.
   await shown.keyboard.press('KeyM');
-  assert.equal(await shownText(shown, '#notice'), 'Sound off', 'the notice of M');
+  await waitForNotice(shown, 'Sound off', 'the notice of M');
   await sleep(500);
   assert.equal(await shown.evaluate(() => window.soundLevel()), 0, 'sound after M');
   await waitFor(shown, () => document.getElementById('notice').hidden, 'the notice gone');
   await shown.keyboard.press('KeyM');
-  assert.equal(await shownText(shown, '#notice'), 'Sound on', 'the notice of M again');
+  await waitForNotice(shown, 'Sound on', 'the notice of M again');
   await waitFor(shown, () => window.soundLevel() > 0.01, 'the music after M again');
   await waitFor(shown, () => document.getElementById('notice').hidden, 'the notice gone again');
   // ? lists every action of the kit's table with its key and its touch control, and pauses the game as P

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "programs/replay/moment.h"
+
 namespace cli {
 namespace {
 
@@ -191,33 +193,13 @@ std::vector<Option> SimOptions(SimCommand& c) {
 
 }  // namespace
 
-// Seconds are read in decimal as written, never through a float: "62.5" is exactly frame 3750, and a
-// part of a frame is dropped ("0.01" is frame 0).
 bool ReadStart(const std::string& value, int64_t& frame, std::string& error) {
-  // Far beyond the longest script (kMaxScriptHours): a value that long cannot start anything anyway.
-  constexpr int64_t kMostFrames = int64_t{1} << 40;
-  const std::string bad = "--start takes seconds (62.5) or frames with an f (3720f), not \"" + value + "\"";
-  if (!value.empty() && value.back() == 'f') {
-    if (!ReadWhole(value.substr(0, value.size() - 1), 0, kMostFrames, frame)) error = bad;
-    return error.empty();
-  }
-  const size_t point = value.find('.');
-  const std::string whole = value.substr(0, point);
-  const std::string part = point == std::string::npos ? "" : value.substr(point + 1);
-  int64_t seconds = 0;
-  const bool digits = std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (!ReadWhole(whole, 0, kMostFrames / 60, seconds) || !digits ||
-      (point != std::string::npos && part.empty()) || part.size() > 9) {
-    error = bad;
+  const std::optional<int64_t> moment = replay::ReadMoment(value);
+  if (!moment) {
+    error = "--start takes seconds (62.5) or frames with an f (3720f), not \"" + value + "\"";
     return false;
   }
-  int64_t scale = 1;
-  int64_t fraction = 0;
-  for (char c : part) {
-    fraction = fraction * 10 + (c - '0');
-    scale *= 10;
-  }
-  frame = seconds * 60 + fraction * 60 / scale;
+  frame = *moment;
   return true;
 }
 

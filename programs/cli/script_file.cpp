@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/assets/asset_file.h"
+#include "programs/replay/moment.h"
 
 namespace cli {
 
@@ -47,16 +48,8 @@ bool LoadScript(const std::string& path, replay::ScriptInput& input, replay::Fil
   return true;
 }
 
-int64_t ScriptFrames(const kit::Script& script) {
-  int64_t frames = 0;
-  for (size_t i = 0; i < script.size(); ++i) {
-    if (script.KindAt(i) == kit::ScriptLine::Kind::Keys) frames += script.FramesAt(i);
-  }
-  return frames;
-}
-
 std::string StartPastTheEnd(int64_t start, const kit::Script& script, const std::string& name) {
-  const int64_t frames = ScriptFrames(script);
+  const int64_t frames = replay::ScriptFrames(script);
   if (start == 0 || start < frames) return "";
   const std::string seconds = std::to_string(frames / 60) + "." +
                               std::to_string(frames % 60 * 100 / 60 / 10) +

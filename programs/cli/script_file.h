@@ -16,8 +16,6 @@ namespace cli {
 bool LoadScript(const std::string& path, replay::ScriptInput& input, replay::FileIdentity& identity,
                 std::string& error);
 
-// The frames a script's lines read: its length, which a --start must lie before.
-int64_t ScriptFrames(const kit::Script& script);
 // Why --start `start` cannot start `script` (named `name`): empty when it lies before the script's end.
 std::string StartPastTheEnd(int64_t start, const kit::Script& script, const std::string& name);
 

@@ -6,8 +6,9 @@
 // page's recording, /recording.script, written as the desktop's `--record` writes it. Given a recording to
 // watch (Module.watchScript: the page's link or a file), the page plays it as `yokero --replay --record`
 // does, in the recording's language: the first game key takes it over, and the page's recording holds
-// the watched lines up to there and the player's after them. When the game ends the page hears of it,
-// with the game's exit code.
+// the watched lines up to there and the player's after them. A link's moment (Module.watchStart, the
+// link's `&t=`, read as `yokero --start` reads it) starts the recording there: the game plays its lines
+// to that frame quietly first. When the game ends the page hears of it, with the game's exit code.
 #include "programs/page/page_program.h"
 
 #include <emscripten.h>
@@ -23,7 +24,9 @@
 #include "game/shell/run_game.h"
 #include "kit/assets/language.h"
 #include "kit/kit.h"
+#include "kit/seek.h"
 #include "kit/web/page.h"
+#include "programs/replay/moment.h"
 #include "programs/replay/output_file.h"
 #include "programs/replay/script_reader.h"
 #include "programs/replay/script_writer.h"
@@ -47,6 +50,18 @@ EM_JS(void, TellPageWatchRefused, (const char* why), {
   if (Module['onWatchRefused']) Module['onWatchRefused'](UTF8ToString(why));
 });
 
+// The link's moment cannot be started from (`why`, a line for the player): the recording plays from its
+// start.
+EM_JS(void, TellPageStartRefused, (const char* why), {
+  if (Module['onStartRefused']) Module['onStartRefused'](UTF8ToString(why));
+});
+
+// The game starts again from its first line (a seek back): what the page kept of its lines is dropped,
+// as they come again.
+EM_JS(void, TellPageRestarted, (), {
+  if (Module['onRestarted']) Module['onRestarted']();
+});
+
 // The page's parameter `name` (?epoch=, ?lang=) as written, into `buffer`: its length in bytes, or -1
 // when the page has none.
 EM_JS(int, ReadParameter, (const char* name, char* buffer, int size), {
@@ -62,8 +77,9 @@ EM_JS(int, BrowserPrefersJapanese, (), {
   return first.toLowerCase().startsWith('ja') ? 1 : 0;
 });
 
-// The length in bytes of page's text `name` (Module.watchScript, the recording to watch; or
-// Module.soundsComing, the sound files the page brings later, a line each), -1 when it has none.
+// The length in bytes of page's text `name` (Module.watchScript, the recording to watch; Module.watchStart,
+// the moment to watch it from; or Module.soundsComing, the sound files the page brings later, a line
+// each), -1 when it has none.
 EM_JS(int, PageTextBytes, (const char* name), {
   const text = Module[UTF8ToString(name)];
   return typeof text === 'string' ? lengthBytesUTF8(text) : -1;
@@ -137,6 +153,36 @@ std::vector<std::string> SoundsComing() {
   return coming;
 }
 
+// Seconds of frames as a player reads them: "87.73".
+std::string Seconds(int64_t frames) {
+  const int64_t hundredths = frames * 100 / 60;
+  return std::to_string(hundredths / 100) + "." + std::to_string(hundredths % 100 / 10) +
+         std::to_string(hundredths % 10);
+}
+
+// The frame to watch `script` from, as the page's link names it (nullopt: none, or one that cannot be
+// started from, which the page is told, and the recording plays from its start).
+std::optional<int64_t> WatchStart(const kit::Script& script) {
+  if (PageTextBytes("watchStart") < 0) return std::nullopt;
+  const std::string asked = PageText("watchStart");
+  const std::optional<int64_t> frame = replay::ReadMoment(asked);
+  const int64_t length = replay::ScriptFrames(script);
+  std::string why;
+  if (!frame) {
+    why = "The moment in this link (t=" + asked +
+          ") is neither seconds (62.5) nor frames (3720f): the recording plays from its start.";
+  } else if (*frame > 0 && *frame >= length) {
+    why = "The moment in this link (t=" + asked + ", frame " + std::to_string(*frame) +
+          ") is past the end of the recording, which has " + std::to_string(length) + " frames (" +
+          Seconds(length) + " s): it plays from its start.";
+  } else {
+    return frame;
+  }
+  std::fprintf(stderr, "yokero: %s\n", why.c_str());
+  TellPageStartRefused(why.c_str());
+  return std::nullopt;
+}
+
 // The recording the page was given to watch, when it has one and it is a valid script. A script that is
 // not valid is refused with the reason, and the page's player plays instead.
 bool ReadWatched(kit::PageOptions& options, kit::LabelStyle& labels) {
@@ -149,6 +195,7 @@ bool ReadWatched(kit::PageOptions& options, kit::LabelStyle& labels) {
     return false;
   }
   options.epoch = input.epoch;
+  if (const std::optional<int64_t> start = WatchStart(input.steps)) kit::SeekToFrame(*start);
   options.watch = std::move(input.steps);
   // The recording's lang line says what its player saw; the viewer's language, the page's ?lang= or the
   // browser's, wins over it. Its edge is kept.
@@ -181,23 +228,16 @@ class Recording {
 // The recording of the game the page plays, while it has one. The page asks for the game so far while the
 // game runs (yokero_recording_flush), so the recording lives where that call finds it.
 std::optional<Recording> gRecordingInPlay;
+// What the recording starts with: the game's epoch and labels.
+int64_t gRecordedEpoch = 0;
+kit::LabelStyle gRecordedLabels;
 
-// The game's recording: its epoch and its labels handed to the page as its script's first lines, and
-// the file started. Each line of the game then goes to the page and the recording: a watched one's as the
-// game reaches them, should the player take it over.
+// The game's recording: its epoch and its labels, kept for each start of the game. Each line of the game
+// then goes to the page and the recording: a watched one's as the game reaches them, should the player
+// take it over.
 void Record(kit::PageOptions& options, const kit::LabelStyle& labels) {
-  Tell("epoch " + std::to_string(options.epoch));
-  const std::string labelLines = replay::LabelLines(labels);
-  for (size_t start = 0; start < labelLines.size();) {
-    const size_t end = labelLines.find('\n', start);
-    Tell(labelLines.substr(start, end - start));
-    start = end + 1;
-  }
-  std::string why;
-  if (std::optional<replay::OutputFile> file = replay::OutputFile::Open(kRecording, &why)) {
-    gRecordingInPlay.emplace(std::move(*file));
-    if (!gRecordingInPlay->Start(options.epoch, labels)) gRecordingInPlay.reset();
-  }
+  gRecordedEpoch = options.epoch;
+  gRecordedLabels = labels;
   options.onLine = [](const kit::ScriptLine& line) {
     Tell(replay::LineText(line));
     if (gRecordingInPlay) gRecordingInPlay->Take(line);
@@ -209,6 +249,29 @@ void PlayNew(kit::PageOptions& options, kit::LabelStyle& labels) {
   options.epoch = StartSecond();
   labels.language = PageLanguage();
   Record(options, labels);
+}
+
+// The game, each time it starts: the first time, and again after a seek back, which plays its lines from
+// the first again, so the page's script and the recording start afresh with them: the epoch and the
+// labels handed to the page as its script's first lines, and the file started.
+int RunRecordedGame() {
+  static bool started = false;
+  if (started) TellPageRestarted();
+  started = true;
+  Tell("epoch " + std::to_string(gRecordedEpoch));
+  const std::string labelLines = replay::LabelLines(gRecordedLabels);
+  for (size_t start = 0; start < labelLines.size();) {
+    const size_t end = labelLines.find('\n', start);
+    Tell(labelLines.substr(start, end - start));
+    start = end + 1;
+  }
+  gRecordingInPlay.reset();
+  std::string why;
+  if (std::optional<replay::OutputFile> file = replay::OutputFile::Open(kRecording, &why)) {
+    gRecordingInPlay.emplace(std::move(*file));
+    if (!gRecordingInPlay->Start(gRecordedEpoch, gRecordedLabels)) gRecordingInPlay.reset();
+  }
+  return RunGame();
 }
 
 }  // namespace
@@ -226,7 +289,7 @@ int RunPage() {
   }
   kit::UseLabelStyle(labels);
   kit::UsePage(std::move(options));
-  const int code = KitRun(&RunGame);
+  const int code = KitRun(&RunRecordedGame);
   if (gRecordingInPlay) gRecordingInPlay->Flush();
   TellPageEnded(code);
   return code;
@@ -238,4 +301,9 @@ int RunPage() {
 // the player ("Save recording", "Copy link").
 extern "C" EMSCRIPTEN_KEEPALIVE void yokero_recording_flush() {
   if (page::gRecordingInPlay) page::gRecordingInPlay->Flush();
+}
+
+// The frame the page shows now (counted from 0, as `&t=...f` names it), or -1 before the first.
+extern "C" EMSCRIPTEN_KEEPALIVE double yokero_current_frame() {
+  return static_cast<double>(kit::CurrentFrame());
 }

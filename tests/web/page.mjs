@@ -176,8 +176,9 @@ export function simulator() {
   const work = mkdtempSync(join(tmpdir(), 'yokero-web-'));
   return {
     // Runs yokero-sim on `script`: the frames it presented (PNG files, with --frames) and its trace's
-    // objects. With `lang`, its lines are drawn in that language whatever the script says.
-    run(name, script, { frames = true, lang = null } = {}) {
+    // objects. With `lang`, its lines are drawn in that language whatever the script says; with `start`
+    // (--start), the frames from there on.
+    run(name, script, { frames = true, lang = null, start = null } = {}) {
       const scriptFile = join(work, `${name}.script`);
       const folder = join(work, `${name}-frames`);
       const trace = join(work, `${name}.jsonl`);
@@ -185,11 +186,13 @@ export function simulator() {
       const args = [scriptFile, '--trace', trace, '--assets', join(root, 'assets')];
       if (frames) args.push('--frames', folder);
       if (lang) args.push('--lang', lang);
+      if (start !== null) args.push('--start', start);
       const run = spawnSync(sim, args, { encoding: 'utf8' });
       assert.ok(run.status === 0 || run.status === 1, `yokero-sim ended with ${run.status}: ${run.stderr}`);
       const files = frames ? readdirSync(folder).filter((f) => f.endsWith('.png')).sort() : [];
       return {
         frames: files.map((f) => join(folder, f)),
+        firstFrame: () => PNG.sync.read(readFileSync(join(folder, files[0]))),
         lastFrame: () => PNG.sync.read(readFileSync(join(folder, files.at(-1)))),
         traceText: readFileSync(trace, 'utf8'),
         trace: readFileSync(trace, 'utf8').trim().split('\n').map((line) => JSON.parse(line)),

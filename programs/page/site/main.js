@@ -43,6 +43,7 @@
       soundsComing: page.soundsComing.join('\n'),
       arrivedFiles: [],
       watchScript: watched === null ? undefined : watched,
+      watchStart: watched === null ? undefined : page.watchStart,
       playerActed: false,
       showFrame: page.showFrame,
       keepFrame: page.keepFrame,
@@ -70,6 +71,11 @@
         if (script.length === 0) page.recordingReady();
         script.push(text);
       },
+      // The game starts again from its first line (a seek back), whose lines come again.
+      onRestarted() {
+        script.length = 0;
+      },
+      onStartRefused: page.say,
       onWatchRefused(why) {
         page.watched = undefined;
         page.unmark();

@@ -2,11 +2,14 @@
 // script lines; /recording.script in the game's files). "Save recording" downloads it; "Copy link" puts
 // it into the page's address after #watch=, deflated and in base64url, so that the server never sees it.
 // A page opened with such a link, or given a .script file (the file picker, or dropped on the page),
-// plays it as `yokero --replay` does: the file becomes the page's link and the page opens it.
+// plays it as `yokero --replay` does: the file becomes the page's link and the page opens it. A link's
+// `&t=` names the moment it starts at, as `yokero --start` takes it (seconds, 62.5, or frames, 3720f):
+// "Copy link at this moment" writes the frame shown.
 'use strict';
 (function (page) {
   const saveButton = document.getElementById('save');
   const linkButton = document.getElementById('link');
+  const linkNowButton = document.getElementById('link-now');
   const openButton = document.getElementById('open');
   const picker = document.getElementById('file');
   // The most a recording may hold: hours of play. A link that unpacks to more is refused.
@@ -56,11 +59,14 @@
   // The address of this page without a link's recording.
   page.plainAddress = () => location.href.replace(/#.*$/, '');
 
-  // The recording the page's address carries (#watch=), or null. A link that cannot be read is said
-  // so, and the page plays a game of its own instead.
+  // The recording the page's address carries (#watch=), or null; its moment (&t=), as written, in
+  // page.watchStart. A link that cannot be read is said so, and the page plays a game of its own instead.
   page.readWatchLink = async function () {
-    const code = new URLSearchParams(location.hash.slice(1)).get('watch');
+    const parameters = new URLSearchParams(location.hash.slice(1));
+    const code = parameters.get('watch');
     if (code === null) return null;
+    const start = parameters.get('t');
+    page.watchStart = start === null ? undefined : start;
     try {
       return await unpack(code);
     } catch (error) {
@@ -103,18 +109,40 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 10_000);
   });
 
-  linkButton.addEventListener('click', async () => {
+  // The frame the page shows, or -1 before the first.
+  function frameShown() {
+    const module = page.module;
+    return module && module.calledRun ? module._yokero_current_frame() : -1;
+  }
+
+  // The frames a recording's lines read: its length, which a link's moment must lie before.
+  function framesOf(text) {
+    let frames = 0;
+    for (const match of text.matchAll(/^(\d+) /gm)) frames += Number(match[1]);
+    return frames;
+  }
+
+  // Puts the link to the game so far into the address and the clipboard: at the frame shown, `atMoment`.
+  // A game played shows the frame that its next read completes, so the game so far reaches the one before
+  // it: the link then names the last frame its recording holds.
+  async function copyLink(atMoment) {
+    const shown = atMoment ? frameShown() : -1;
     const text = page.recordingText();
     if (text === null) return;
-    const address = `${page.plainAddress()}#watch=${await pack(text)}`;
+    const frame = Math.min(shown, framesOf(text) - 1);
+    const moment = frame >= 0 ? `&t=${frame}f` : '';
+    const address = `${page.plainAddress()}#watch=${await pack(text)}${moment}`;
     history.replaceState(null, '', address);
+    const link = moment ? 'The link to this game at this moment' : 'The link to this game';
     try {
       await navigator.clipboard.writeText(address);
-      page.say('The link to this game is copied: whoever opens it watches the game.');
+      page.say(`${link} is copied: whoever opens it watches the game${moment ? ' from there' : ''}.`);
     } catch {
-      page.say('The link to this game is in the address bar: copy it from there.');
+      page.say(`${link} is in the address bar: copy it from there.`);
     }
-  });
+  }
+  linkButton.addEventListener('click', () => copyLink(false));
+  linkNowButton.addEventListener('click', () => copyLink(true));
 
   // Watches the recording in `file`: it becomes the page's link, and the page opens it.
   async function watchFile(file) {
@@ -142,5 +170,6 @@
   page.recordingReady = function () {
     saveButton.disabled = false;
     linkButton.disabled = false;
+    linkNowButton.disabled = false;
   };
 })(window.YokeroPage = window.YokeroPage || {});

@@ -7,7 +7,7 @@
 // An action is a key of the game's (kit/kit.h keeps the game's names for them): a new one needs its row
 // here and its name in kit.h, and each of its ways in (key, pad, touch) follows from the row. The window's
 // own keys are handled by one layer each, their owner; none of them is an action, and those that act
-// without Alt cannot be bound in [keys].
+// without Alt cannot be bound in [keys], unless their command gives way to the player's keys.
 #pragma once
 
 #include <SDL_gamecontroller.h>
@@ -73,7 +73,7 @@ enum class KeyOwner {
 
 constexpr bool OnThePage(KeyOwner owner) { return owner != KeyOwner::kDesktopWindow; }
 
-enum class WindowCommand { kPause, kMute, kFullscreen, kPicture, kClose, kHelp };
+enum class WindowCommand { kPause, kMute, kFullscreen, kPicture, kClose, kHelp, kRewind };
 
 struct WindowKey {
   WindowCommand command;
@@ -95,6 +95,7 @@ inline constexpr WindowKey kWindowKeys[] = {
     {WindowCommand::kPicture,    "picture",    KeyOwner::kDesktopWindow,  {SDL_SCANCODE_F12, "F12"},             false},
     {WindowCommand::kClose,      "close",      KeyOwner::kDesktopWindow,  {SDL_SCANCODE_F4, "F4"},               true},
     {WindowCommand::kHelp,       "help",       KeyOwner::kDesktopWindow,  {SDL_SCANCODE_F1, "F1"},               false},
+    {WindowCommand::kRewind,     "rewind",     KeyOwner::kSdlBackend,     {SDL_SCANCODE_BACKSPACE, "Backspace"}, false},
 };
 // clang-format on
 
@@ -105,6 +106,10 @@ constexpr KeyOwner OwnerOf(WindowCommand command) {
   }
   return KeyOwner::kDesktopWindow;
 }
+
+// The window's commands whose keys give way to the player's: a key given to an action in [keys] plays
+// that action, and the command is not acted on by it (the lists show the command without that key).
+constexpr bool GivesWayToBoundKeys(WindowCommand command) { return command == WindowCommand::kRewind; }
 
 // Whether a key pressed with `modifiers` held is one of `command`'s keys.
 constexpr bool IsWindowKey(WindowCommand command, SDL_Scancode scancode, uint16_t modifiers) {

@@ -5,6 +5,7 @@
 
 #include "kit/input/actions.h"
 #include "kit/kit.h"
+#include "kit/rewind.h"
 #include "kit/sound/mixer.h"
 #include "kit/warn.h"
 
@@ -38,6 +39,7 @@ SdlBackend::SdlBackend(int64_t epoch, std::optional<Script> watch, LineHook onLi
           mixer_->SetMuted(!mixer_->Muted());
           ShowMuted(mixer_->Muted());
         }
+        WatchForRewind(event);
         OnEvent(event);
       }) {
   WatchClock();
@@ -51,14 +53,19 @@ void SdlBackend::WatchClock() {
 
 // The watched script from its start, the player not yet taking over; time starts again at 0.
 void SdlBackend::Restart(Mixer& mixer) {
+  if (rewound_) return RestartRewound(mixer);
   if (!script_) return;
   clock_ = ScriptClock::Sharing(epoch_, script_, false);
   watching_ = true;
   takingOver_ = false;
   firstKeys_.fill(0);
   closeTaken_ = false;
+  // The watched lines are handed on again from the start.
+  kept_.clear();
+  replaying_ = false;
   WatchClock();
   clock_.Start(mixer, nullptr);
+  NoteRewind();
 }
 
 // The quiet part ends with the pacing counted afresh: the frames it played took no real time.
@@ -80,12 +87,15 @@ int SdlBackend::Open(Mixer& mixer) {
   events_.Open();
   open_ = true;
   clock_.Start(mixer, nullptr);
+  TakeRewindRequest();
+  NoteRewind();
   return 0;
 }
 
 // A close the watched game waited for and did not reach is a line of the game's all the same.
 void SdlBackend::Close() {
   clock_.Finish();
+  ResetRewind();
   sound_.Close([this](int milliseconds) { Delay(milliseconds); });
   events_.Close();
   ClosePlatform();
@@ -106,6 +116,7 @@ bool SdlBackend::StartSdl() {
 }
 
 void SdlBackend::Emit(const ScriptLine& line) {
+  KeepLine(line);
   if (onLine_) onLine_(line);
 }
 
@@ -149,6 +160,7 @@ void SdlBackend::TakeOver() {
   clock_.TakeOver();
   watching_ = false;
   takingOver_ = false;
+  NoteRewind();
   ShowTakeOver();
 }
 
@@ -250,6 +262,7 @@ int SdlBackend::Pump() {
     sound_.Feed();
     HandleEvents();
     HoldWhileInactiveOrPaused();
+    ActOnRewind();
     AfterPump();
   }
   if (WatchedClose() && events_.Closed()) return -1;
@@ -263,6 +276,7 @@ int SdlBackend::ReadKeys(unsigned char keys[256]) {
     HandleEvents();
     HoldWhileInactiveOrPaused();
   }
+  if (ReplayingRewound()) return clock_.Read(keys);
   // A window closed meanwhile is not taken over: the close ends the watched game where it came.
   if (takingOver_ && !events_.Closed()) TakeOver();
   if (watching_ && !takeOver_) return events_.Closed() ? -1 : clock_.Read(keys);
@@ -273,6 +287,7 @@ int SdlBackend::ReadKeys(unsigned char keys[256]) {
     return 0;
   }
   events_.ReadKeys(keys);
+  DropRewindKey(keys);
   // The frame that takes over reads the keys that took over, however short their press.
   for (int code = 0; code < 256; ++code) keys[code] |= firstKeys_[static_cast<size_t>(code)];
   firstKeys_.fill(0);

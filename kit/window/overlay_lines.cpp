@@ -16,6 +16,8 @@ constexpr OverlayLine kLines[] = {
     {"picture_saved",   "\u753B\u9762\u3092\u4FDD\u5B58: {}",             "Screenshot saved: {}",          kNoticeWidth},
     {"picture_failed",  "\u753B\u9762\u3092\u4FDD\u5B58\u3067\u304D\u307E\u305B\u3093\u3067\u3057\u305F",
                                                                           "Screenshot not saved",          kNoticeWidth},
+    {"rewind_off",      "\u5DFB\u304D\u623B\u3057\u306F\u4F7F\u3048\u307E\u305B\u3093: \u8A18\u9332\u3092\u5207\u308A\u8A70\u3081\u3089\u308C\u307E\u305B\u3093",
+                                                                          "Rewind is off: the recording cannot be cut back", kNoticeWidth},
     // The pause's words under its bars.
     {"paused",          "\u4E00\u6642\u505C\u6B62: P \u3067\u518D\u958B", "Paused: P to play on",          kNoticeWidth},
     // The corner's mark: a recording watched, and the player's game once taken over.
@@ -43,6 +45,7 @@ constexpr OverlayLine kLines[] = {
     {"window.picture",  "\u753B\u9762\u3092\u4FDD\u5B58",                 "Screenshot",                    kHelpLabelWidth},
     {"window.close",    "\u9589\u3058\u308B",                             "Close",                         kHelpLabelWidth},
     {"window.help",     "\u3053\u306E\u4E00\u89A7",                       "This list",                     kHelpLabelWidth},
+    {"window.rewind",   "\u5DFB\u304D\u623B\u3057",                       "Rewind",                        kHelpLabelWidth},
 };
 // clang-format on
 

@@ -125,6 +125,9 @@ class WindowBackend final : public SdlBackend {
     if (!quiet) shownCount_ = frame;
   }
   void ShowMuted(bool muted) override;
+  void ShowRewindOff() override {
+    notices_.Say(std::string(OverlayText("rewind_off", LabelLanguage())), RealMs());
+  }
   void OnKeyDown(const SDL_KeyboardEvent& key);
   void SwitchHelp();
   // The words over the frame now, given to the screen for what it draws next.
@@ -324,7 +327,7 @@ HelpPanel WindowBackend::MakeHelp() const {
         {std::string(OverlayText("action." + std::string(action.action), language)), action.keys, pad});
   }
   help.rows.emplace_back();
-  for (const CommandKeys& command : WindowKeysAsNamed()) {
+  for (const CommandKeys& command : WindowKeysAsNamed(true, settings_.Settings().keys)) {
     help.rows.push_back(
         {std::string(OverlayText("window." + std::string(command.command), language)), command.keys, ""});
   }

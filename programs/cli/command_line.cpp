@@ -91,6 +91,7 @@ constexpr std::pair<std::string_view, std::string_view> kWhatKeysDo[] = {
     {"picture", "save the frame as a picture in your pictures folder"},
     {"close", "close the window"},
     {"help", "show the keys over the game, paused; F1 or P plays on"},
+    {"rewind", "while playing: held, a second back four times a second; let go, play on"},
 };
 
 std::string_view WhatKeyDoes(std::string_view name) {

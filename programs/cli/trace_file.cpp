@@ -18,6 +18,19 @@ bool TraceFile::Start() {
   return !file_.Failed();
 }
 
+bool TraceFile::FollowRewinds() {
+  if (file_.Regular() || !file_.KeepsData()) {
+    writer_.KeepFrameStarts();
+    return true;
+  }
+  return false;
+}
+
+bool TraceFile::CutBack(int64_t frame) {
+  const int64_t size = writer_.CutBack(frame);
+  return !file_.Regular() || buffer_.CutBack(size);
+}
+
 bool TraceFile::Finish(int exitCode, std::string& error) {
   writer_.Finish(exitCode);
   if (!file_.Close()) {

@@ -8,7 +8,10 @@
 // does, in the recording's language: the first game key takes it over, and the page's recording holds
 // the watched lines up to there and the player's after them. A link's moment (Module.watchStart, the
 // link's `&t=`, read as `yokero --start` reads it) starts the recording there: the game plays its lines
-// to that frame quietly first. When the game ends the page hears of it, with the game's exit code.
+// to that frame quietly first. When the game ends the page hears of it, with the game's exit code. A
+// rewind (kit/rewind.h: the page's button, or Backspace) cuts the recording back to the frame the game
+// goes back to, and the page hears of it (Module.onRewound), so that the lines it keeps can be cut the
+// same way.
 #include "programs/page/page_program.h"
 
 #include <emscripten.h>
@@ -24,6 +27,7 @@
 #include "game/shell/run_game.h"
 #include "kit/assets/language.h"
 #include "kit/kit.h"
+#include "kit/rewind.h"
 #include "kit/seek.h"
 #include "kit/web/page.h"
 #include "programs/replay/moment.h"
@@ -44,6 +48,12 @@ EM_JS(void, TellPageEnded, (int code), {
 
 EM_JS(void, TellPageScriptLine, (const char* line), {
   if (Module['onScriptLine']) Module['onScriptLine'](UTF8ToString(line));
+});
+
+// The game went back from frame `from` to frame `to`: the lines after `to` are gone, and a comment in the
+// recording says so.
+EM_JS(void, TellPageRewound, (double from, double to), {
+  if (Module['onRewound']) Module['onRewound'](from, to);
 });
 
 EM_JS(void, TellPageWatchRefused, (const char* why), {
@@ -219,6 +229,8 @@ class Recording {
   // Writes the run of frames in progress. The lines that follow go on after it: two runs of the same
   // keys in a row mean what one would.
   void Flush() { writer_.Finish(); }
+  // The game was rewound from frame `from` to `to` (replay::ScriptWriter::CutBack).
+  void CutBack(int64_t from, int64_t to) { writer_.CutBack(from, to); }
 
  private:
   replay::OutputFile file_;
@@ -231,6 +243,8 @@ std::optional<Recording> gRecordingInPlay;
 // What the recording starts with: the game's epoch and labels.
 int64_t gRecordedEpoch = 0;
 kit::LabelStyle gRecordedLabels;
+// The game starts again after a rewind, which has cut the recording back: it goes on from there.
+bool gRewound = false;
 
 // The game's recording: its epoch and its labels, kept for each start of the game. Each line of the game
 // then goes to the page and the recording: a watched one's as the game reaches them, should the player
@@ -253,9 +267,11 @@ void PlayNew(kit::PageOptions& options, kit::LabelStyle& labels) {
 
 // The game, each time it starts: the first time, and again after a seek back, which plays its lines from
 // the first again, so the page's script and the recording start afresh with them: the epoch and the
-// labels handed to the page as its script's first lines, and the file started.
+// labels handed to the page as its script's first lines, and the file started. After a rewind the
+// game's lines are not handed on again: the recording, cut back, goes on.
 int RunRecordedGame() {
   static bool started = false;
+  if (std::exchange(gRewound, false)) return RunGame();
   if (started) TellPageRestarted();
   started = true;
   Tell("epoch " + std::to_string(gRecordedEpoch));
@@ -288,6 +304,11 @@ int RunPage() {
     PlayNew(options, labels);
   }
   kit::UseLabelStyle(labels);
+  kit::OnRewindCut([](int64_t from, int64_t to) {
+    gRewound = true;
+    if (gRecordingInPlay) gRecordingInPlay->CutBack(from, to);
+    TellPageRewound(static_cast<double>(from), static_cast<double>(to));
+  });
   kit::UsePage(std::move(options));
   const int code = KitRun(&RunRecordedGame);
   if (gRecordingInPlay) gRecordingInPlay->Flush();
@@ -306,4 +327,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void yokero_recording_flush() {
 // The frame the page shows now (counted from 0, as `&t=...f` names it), or -1 before the first.
 extern "C" EMSCRIPTEN_KEEPALIVE double yokero_current_frame() {
   return static_cast<double>(kit::CurrentFrame());
+}
+
+// The page's rewind button: one step back, at the game's next message pump.
+extern "C" EMSCRIPTEN_KEEPALIVE void yokero_rewind() { kit::RequestRewind(); }
+
+// What the button shows: 1 while a rewind can be had (a game played live, or taken over), 0 while not
+// (a recording watched, no game), -1 when rewind is off in this run.
+extern "C" EMSCRIPTEN_KEEPALIVE int yokero_rewind_state() {
+  const kit::RewindView view = kit::CurrentRewind();
+  return view.off ? -1 : view.available ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 #include "programs/replay/trace_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -64,11 +65,26 @@ void TraceWriter::WriteFirstByte() {
   out_ << '{';
   out_.flush();
   firstByteWritten_ = true;
+  ++written_;
 }
 
 void TraceWriter::Put(const std::string& line) {
-  out_ << (firstByteWritten_ ? std::string_view(line).substr(1) : std::string_view(line));
+  const std::string_view part = firstByteWritten_ ? std::string_view(line).substr(1) : std::string_view(line);
+  out_ << part;
+  written_ += static_cast<int64_t>(part.size());
   firstByteWritten_ = false;
+}
+
+int64_t TraceWriter::CutBack(int64_t frame) {
+  pending_ = false;
+  inProtocol_ = false;
+  calls_.clear();
+  frame_ = 0;
+  const size_t kept = std::min(objectBytes_.size(), static_cast<size_t>(std::max<int64_t>(frame, 0)));
+  for (size_t i = kept; i < objectBytes_.size(); ++i) written_ -= objectBytes_[i];
+  objectBytes_.resize(kept);
+  writtenBelow_ = static_cast<int64_t>(kept);
+  return written_;
 }
 
 void TraceWriter::Attach() {
@@ -89,6 +105,7 @@ void TraceWriter::OnTablesLoaded(const PictureTable& pictures, const SoundTable&
 
 void TraceWriter::OnFrameProtocol(Screen screen, const GameState& state) {
   if (pending_) WritePending({});
+  pendingFrame_ = frame_;
   std::string head = "{\"frame\":" + std::to_string(frame_++) + ",\"screen\":\"" + ScreenName(screen) +
                      "\",\"t\":" + std::to_string(GameTime()) + ",\"keys\":[";
   std::string tail = "],\"state\":{";
@@ -128,8 +145,11 @@ void TraceWriter::WritePending(const std::vector<int>& keys) {
     line += std::to_string(keys[i]);
   }
   line += pendingTail_;
-  Put(line);
   pending_ = false;
+  // A rewound game plays its frames before the cut again, the same: they are in the trace already.
+  if (pendingFrame_ < writtenBelow_) return;
+  if (keepStarts_) objectBytes_.push_back(static_cast<uint32_t>(line.size()));
+  Put(line);
 }
 
 void TraceWriter::OnCall(const kit::KitCall& call) {

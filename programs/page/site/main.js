@@ -75,6 +75,24 @@
       onRestarted() {
         script.length = 0;
       },
+      // A rewind took the game back from frame `from` to frame `to`: its lines are those of the first
+      // `to` frames (a run that spans `to` shorter), after the header; what followed is gone.
+      onRewound(from, to) {
+        let frames = 0;
+        let kept = 0;
+        for (; kept < script.length; ++kept) {
+          const run = /^(\d+) (.*)$/.exec(script[kept]);
+          if (run) {
+            if (frames >= to) break;
+            const count = Math.min(Number(run[1]), to - frames);
+            script[kept] = `${count} ${run[2]}`;
+            frames += count;
+          } else if (!/^(epoch|lang|outline)\b/.test(script[kept]) && frames >= to) {
+            break;
+          }
+        }
+        script.length = kept;
+      },
       onStartRefused: page.say,
       onWatchRefused(why) {
         page.watched = undefined;

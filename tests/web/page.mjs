@@ -211,18 +211,20 @@ export function furthestWalk(trace) {
 }
 
 // Ends the game on `shown` with Escape and replays the page's recording in `sim`: it presents as many
-// frames as the page did, the last one the screen as the game left it, and its trace is the one the
-// page's own lines give. Returns the recording and the trace.
-export async function endAndReplay(sim, shown, name) {
+// frames as the page did (up to the frame the page showed last, after rewinds), the last one the screen as
+// the game left it, and its trace is the one the page's own lines give. Returns the recording and the
+// trace.
+export async function endAndReplay(sim, shown, name, { rewound = false } = {}) {
   await shown.keyboard.press('Escape');
   await waitFor(shown, () => window.yokero.ended === 1, 'the end of the game');
   await waitFor(shown, () => /has ended/.test(document.getElementById('line').textContent), 'the ended line');
   const recording = await shown.evaluate(() => window.yokero.recording);
   const lines = await shown.evaluate(() => window.yokero.script);
-  const presented = await shown.evaluate(() => window.yokero.frames);
+  const [presented, last] = await shown.evaluate(() => [window.yokero.frames, window.yokero.frame]);
   assert.match(recording, /^# yokero \S+ \(page\), recorded .* UTC\nepoch \d+\n/, 'the recording\'s header');
   const replay = sim.run(name, recording);
-  assert.equal(replay.frames.length, presented, 'yokero-sim presented as many frames as the page');
+  assert.equal(replay.frames.length, last + 1, 'yokero-sim presented up to the page\'s last frame');
+  if (!rewound) assert.equal(replay.frames.length, presented, 'yokero-sim presented as many frames as the page');
   assertSamePixels(await readScreen(shown), replay.lastFrame(), name);
   assert.equal(replay.traceText, sim.run(`${name}-lines`, lines, { frames: false }).traceText,
     'the recording and the page\'s lines give the same trace');

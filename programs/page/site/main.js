@@ -5,6 +5,8 @@
 'use strict';
 (function (page) {
   let frames = 0;
+  let frame = -1;
+  let rewinds = 0;
   let firstFrameAt = null;
   let workMs = 0;
   let presentMs = 0;
@@ -15,6 +17,10 @@
       // Frames presented, when the first was (ms after the page began to load), the milliseconds the game
       // worked on its frames in all and those spent showing them.
       get frames() { return frames; },
+      // The number of the frame shown last, counted from 0 as yokero-sim counts them (a seek or a rewind
+      // moves it), and the rewinds so far.
+      get frame() { return frame; },
+      get rewinds() { return rewinds; },
       get firstFrameAt() { return firstFrameAt; },
       get workMs() { return workMs; },
       get presentMs() { return presentMs; },
@@ -64,6 +70,7 @@
       onFramePresented(count, work, present) {
         if (firstFrameAt === null) firstFrameAt = performance.now();
         frames = count;
+        frame = page.module._yokero_current_frame();
         workMs += work;
         presentMs += present;
       },
@@ -78,6 +85,7 @@
       // A rewind took the game back from frame `from` to frame `to`: its lines are those of the first
       // `to` frames (a run that spans `to` shorter), after the header; what followed is gone.
       onRewound(from, to) {
+        ++rewinds;
         let frames = 0;
         let kept = 0;
         for (; kept < script.length; ++kept) {

@@ -1,7 +1,9 @@
 // The page's figures, as rows of bench/README.md's table: page load to the first presented frame, on
 // this machine and over a throttled line, with the bytes on the wire before it; the game's work per tick
 // in the browser beside the same work headless, the cost of showing a frame on the canvas, ticks a
-// second (also with the processor throttled), and what the page downloads.
+// second (also with the processor throttled), and what the page downloads; and a whole stage played
+// quietly (a link's &t= at its last frame: drawing skipped) beside a seek on the watching controls to that
+// frame.
 //
 //   node bench/web_bench.mjs NATIVE_US_PER_FRAME
 //
@@ -10,7 +12,7 @@
 // frame drawn (bench/run.sh measures it as figure 4a).
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { extname, join } from 'node:path';
-import { gzipSync } from 'node:zlib';
+import { deflateRawSync, gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 import { launchChromium, pageAddress, root, serve, sleep, waitFor } from '../tests/web/page.mjs';
 
@@ -73,6 +75,44 @@ async function play(browser, server, cpuRate = 1) {
   }
 }
 
+// A whole stage to the goal, as a link; its last frame.
+const stage = readFileSync(join(root, 'tests', 'replays', 'win.script'), 'utf8');
+const stageLink = (server, t) => `${server.url}#watch=${deflateRawSync(Buffer.from(stage)).toString('base64url')}&t=${t}`;
+const lastFrame = [...stage.matchAll(/^(\d+) /gm)].reduce((sum, m) => sum + Number(m[1]), 0) - 1;
+
+// The milliseconds from the page's start to its first frame, watching the stage from `t`.
+async function firstFrameWatching(browser, server, t) {
+  const page = await browser.newPage();
+  try {
+    await page.goto(stageLink(server, t));
+    await waitFor(page, () => window.yokero.firstFrameAt !== null, 'the first frame', 120_000);
+    return await page.evaluate(() => window.yokero.firstFrameAt);
+  } finally {
+    await page.close();
+  }
+}
+
+// The milliseconds a seek on the watching controls takes from near the stage's start to its last frame,
+// until that frame is shown.
+async function seekToTheEnd(browser, server) {
+  const page = await browser.newPage();
+  try {
+    await page.goto(stageLink(server, 0));
+    await waitFor(page, () => window.yokero.frames > 60, 'the watched stage', 60_000);
+    return await page.evaluate((last) => new Promise((resolve) => {
+      const start = performance.now();
+      window.YokeroPage.module._yokero_seek(last);
+      const look = () => {
+        if (window.yokero.frame >= last) resolve(performance.now() - start);
+        else requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);
+    }), lastFrame);
+  } finally {
+    await page.close();
+  }
+}
+
 // The site's files: all of them, and gzipped as the server sends them (pictures and sounds as they are).
 function siteBytes() {
   let raw = 0;
@@ -104,6 +144,15 @@ try {
   const normal = await play(browser, server);
   const throttled = await play(browser, server, 4);
   const site = siteBytes();
+  const fromStart = [];
+  const fromEnd = [];
+  for (let i = 0; i < 3; ++i) {
+    fromStart.push(await firstFrameWatching(browser, server, '0'));
+    fromEnd.push(await firstFrameWatching(browser, server, `${lastFrame}f`));
+  }
+  const quietMs = median(fromEnd) - median(fromStart);
+  const seeks = [];
+  for (let i = 0; i < 3; ++i) seeks.push(await seekToTheEnd(browser, server));
 
   const ratio = (value, base) => (Number.isFinite(base) && base > 0 ? (value / base).toFixed(2) : '-');
   row('8a. page load to the first frame, local server (ms, median of 5)', median(local).toFixed(0), '-', '-', '-');
@@ -123,6 +172,11 @@ try {
   row('8h. ticks a second, processor throttled 4 x', throttled.rate.toFixed(2), '60',
     (throttled.rate / 60).toFixed(3), '60 ± 1');
   row('8e. page download, all files (MB)', `${mb(site.raw)} (${mb(site.sent)} as sent)`, '-', '-', '-');
+  row('8i. whole stage played quietly in the page, drawing skipped (ms, median of 3)', quietMs.toFixed(0), '-',
+    '-', '-');
+  const seekMax = Math.max(...seeks);
+  row('8j. seek on the watching controls to the stage\'s last frame (ms, max of 3)', seekMax.toFixed(0),
+    `${quietMs.toFixed(0)} (8i)`, ratio(seekMax, quietMs), '≤ 2');
 } finally {
   await browser.close();
   server.stop();

@@ -21,12 +21,20 @@
     quit: 'quit; stop watching a recording',
     pause: 'pause; play on',
     mute: 'sound off and on',
+    rewind: 'while playing: held, a second back four times a second',
+  };
+  // The page's own buttons that do what a window key does.
+  const buttonsFor = {
+    pause: 'Pause button, watching',
+    rewind: 'Rewind button, held',
   };
 
   // A key as the player finds it on the keyboard, from its KeyboardEvent.code.
   const arrows = { ArrowUp: '\u2191', ArrowDown: '\u2193', ArrowLeft: '\u2190', ArrowRight: '\u2192' };
+  const signs = { Minus: '-', Equal: '=', Period: '.', NumpadSubtract: 'keypad -', NumpadAdd: 'keypad +' };
   function keyName(code) {
     if (code in arrows) return arrows[code];
+    if (code in signs) return signs[code];
     return code.replace(/^(Key|Digit)/, '');
   }
 
@@ -50,7 +58,12 @@
   for (const action of page.actions) {
     row(action.name, doings[action.name] || action.name, keyName(action.key), touchName(action));
   }
-  for (const key of page.windowKeys) row(key.name, doings[key.name] || key.name, keyName(key.key), '');
+  // A window command with several keys is one row.
+  const windowNames = [...new Set(page.windowKeys.map((k) => k.name))];
+  for (const name of windowNames) {
+    const keys = page.windowKeys.filter((k) => k.name === name).map((k) => keyName(k.key)).join(' or ');
+    row(name, doings[name] || name, keys, buttonsFor[name] || '');
+  }
   row('help', 'this list of keys', '? or F1', '');
 
   // The keys that close the list besides its own (pause and quit), and those that still act while it

@@ -22,11 +22,19 @@
     pause: 'pause; play on',
     mute: 'sound off and on',
     rewind: 'while playing: held, a second back four times a second',
+    seek: 'watching: 5 s back, 5 s on',
+    ends: 'watching: to the start, to the last frame',
+    step: 'watching, paused: one frame on',
+    speed: 'watching: slower, faster (\u00d7\u00bc to \u00d78)',
   };
   // The page's own buttons that do what a window key does.
   const buttonsFor = {
     pause: 'Pause button, watching',
     rewind: 'Rewind button, held',
+    seek: '\u22125 s and +5 s buttons',
+    ends: 'the timeline',
+    step: 'Frame +1 button',
+    speed: 'the speed\'s list',
   };
 
   // A key as the player finds it on the keyboard, from its KeyboardEvent.code.

@@ -10,11 +10,11 @@
 namespace kit {
 namespace {
 
-// The window's own keys that act alone (a key the window reads only with Alt is free alone), and Escape,
-// which always quits: no action may take them.
+// The window's own keys that act alone (a key the window reads only with Alt is free alone, and so is
+// one that yields to the player's keys), and Escape, which always quits: no action may take them.
 bool IsReserved(SDL_Scancode scancode) {
   for (const WindowKey& k : kWindowKeys) {
-    if (!k.withAlt && k.key.scancode == scancode) return true;
+    if (!k.withAlt && !YieldsToBindings(k.command) && k.key.scancode == scancode) return true;
   }
   return scancode == SDL_SCANCODE_ESCAPE;
 }
@@ -92,6 +92,11 @@ std::vector<int> KeyBindings::KeysOf(int code) const {
   return keys;
 }
 
+bool KeyBindings::Binds(int sdlScancode) const {
+  return std::any_of(bound_.begin(), bound_.end(),
+                     [sdlScancode](const Bound& b) { return b.scancode == sdlScancode; });
+}
+
 int KeyBindings::CodeOf(int sdlScancode) const {
   if (sdlScancode == SDL_SCANCODE_ESCAPE) return kKeyEscape;
   for (const Bound& b : bound_) {
@@ -128,7 +133,7 @@ std::vector<std::string> KeyBindings::Unkeyed() const {
 std::string KeyBindings::Reserved() {
   std::string names;
   for (const WindowKey& k : kWindowKeys) {
-    if (!k.withAlt) names += NameOf(k.key.scancode) + ", ";
+    if (!k.withAlt && !YieldsToBindings(k.command)) names += NameOf(k.key.scancode) + ", ";
   }
   return names + NameOf(SDL_SCANCODE_ESCAPE);
 }

@@ -13,7 +13,8 @@
 // plays nothing, so the game, the recording and the trace see the game's keys only. Every other key plays
 // itself, as ever. Keys are named as SDL names them (SDL_GetScancodeName, any case). The actions and their
 // names are kit/input/actions.h's. The window's own keys that act without Alt (P, M, F11, F12) and Escape
-// cannot be bound: Escape always quits, whatever else quit is given.
+// cannot be bound: Escape always quits, whatever else quit is given. The watching's keys (J, L, Home, End,
+// Period, Minus, Equals) can: a key given to an action plays the action and no longer acts on the watching.
 #pragma once
 
 #include <map>
@@ -34,6 +35,8 @@ class KeyBindings {
   // The DirectInput code the key with this SDL scancode plays: its action's code for a key that has an
   // action, 0 for an action's own key that lost its action, and its own code for every other key.
   int CodeOf(int sdlScancode) const;
+  // Whether the player gave the key with this SDL scancode to an action.
+  bool Binds(int sdlScancode) const;
   // Each action's name with the keys that play it, as SDL names them ("up" -> "W, Up"): the keys the
   // player gave, in their order, else the action's own; quit's Escape first. Empty for an action that
   // has no key.

@@ -141,8 +141,10 @@ bool OutputFile::WriteAt(int64_t offset, const void* data, size_t size) {
   return error == 0 || Fail(error);
 }
 
+// What is written next goes where the file now ends.
 bool OutputFile::CutBack(int64_t size) {
   if (fd_ < 0 || !regular_ || ftruncate(fd_, static_cast<off_t>(size)) != 0) return false;
+  if (lseek(fd_, static_cast<off_t>(size), SEEK_SET) < 0) return false;
   size_ = size;
   return true;
 }
@@ -179,6 +181,12 @@ LineBuffer::int_type LineBuffer::overflow(int_type c) {
 }
 
 int LineBuffer::sync() { return Drain() ? 0 : -1; }
+
+bool LineBuffer::CutBack(int64_t size) {
+  if (!Drain() || size > file_.Size() || !file_.CutBack(size)) return false;
+  wholeLines_ = size;
+  return true;
+}
 
 bool LineBuffer::Drain() {
   const size_t count = static_cast<size_t>(pptr() - pbase());

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "kit/kit.h"
+#include "kit/seek.h"
 
 namespace replay {
 namespace {
@@ -67,8 +68,21 @@ void TraceWriter::WriteFirstByte() {
 }
 
 void TraceWriter::Put(const std::string& line) {
+  if (replaying_) {
+    replayed_ += static_cast<int64_t>(line.size());
+    return;
+  }
   out_ << (firstByteWritten_ ? std::string_view(line).substr(1) : std::string_view(line));
   firstByteWritten_ = false;
+}
+
+// The frame sought begins (or the run ends before it): what was written goes back to where the objects
+// counted end, and the trace goes on from there. A cut back to nothing takes the first byte with it:
+// the next object is then written whole.
+void TraceWriter::EndReplay() {
+  replaying_ = false;
+  if (!cutBack_ || !cutBack_(replayed_)) return;
+  if (replayed_ == 0) firstByteWritten_ = false;
 }
 
 void TraceWriter::Attach() {
@@ -82,6 +96,15 @@ void TraceWriter::Detach() {
 }
 
 void TraceWriter::OnTablesLoaded(const PictureTable& pictures, const SoundTable& sounds) {
+  if (tablesKnown_) {
+    // The game started again: the frame it was in is dropped, and its frames are counted afresh.
+    pending_ = false;
+    inProtocol_ = false;
+    calls_.clear();
+    frame_ = 0;
+    replaying_ = true;
+    replayed_ = 0;
+  }
   pictures_ = pictures;
   sounds_ = sounds;
   tablesKnown_ = true;
@@ -89,6 +112,7 @@ void TraceWriter::OnTablesLoaded(const PictureTable& pictures, const SoundTable&
 
 void TraceWriter::OnFrameProtocol(Screen screen, const GameState& state) {
   if (pending_) WritePending({});
+  if (replaying_ && frame_ >= kit::SoughtFrame()) EndReplay();
   std::string head = "{\"frame\":" + std::to_string(frame_++) + ",\"screen\":\"" + ScreenName(screen) +
                      "\",\"t\":" + std::to_string(GameTime()) + ",\"keys\":[";
   std::string tail = "],\"state\":{";
@@ -203,6 +227,7 @@ void TraceWriter::FinishAtOnce(int exitCode) noexcept {
 
 void TraceWriter::Finish(int exitCode) {
   if (pending_) WritePending({});
+  if (replaying_) EndReplay();
   std::string line = "{\"exit\":" + std::to_string(exitCode) + ",\"calls\":[";
   AppendCalls(line);
   line += "]}\n";

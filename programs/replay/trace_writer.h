@@ -9,9 +9,15 @@
 // then) and holds the kit calls made since the previous object; `keys` are the codes that evaluation
 // reads, ascending, and [] when it fails. Picture handles are written as Picture table slots and clip
 // handles as clip names; a handle the tables do not hold (a failed load's -1) is written as it is.
+//
+// The trace follows the frames played from the start once. A seek back starts the game again (its tables
+// are loaded a second time): the frames before the one sought are the same as before, so they are only
+// counted, and as the frame sought begins, what was written is cut back to its object, from where the
+// trace goes on. The trace of a run with seeks back is thus the trace of playing straight to its end.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -41,8 +47,12 @@ class TraceWriter final : public GameObserver {
   void OnFrameProtocolDone(bool passed, const KeySnapshot& keys) override;
   void OnTablesLoaded(const PictureTable& pictures, const SoundTable& sounds) override;
   void OnCall(const kit::KitCall& call);
+  // How what was written is cut back to `size` bytes after a seek back (a regular file's end); without
+  // it, or when it fails, nothing is cut. False: it could not be.
+  void OnCutBack(std::function<bool(int64_t size)> cutBack) { cutBack_ = std::move(cutBack); }
 
  private:
+  void EndReplay();
   void WritePending(const std::vector<int>& keys);
   int64_t PictureSlot(int64_t handle) const;
   std::string ClipJson(int64_t handle) const;
@@ -60,6 +70,9 @@ class TraceWriter final : public GameObserver {
   std::string pendingHead_;         // that object up to "keys"
   std::string pendingTail_;         // ... and from "state" on
   std::vector<std::string> calls_;  // since the previous object, each already written as JSON
+  std::function<bool(int64_t)> cutBack_;
+  bool replaying_ = false;  // the game started again: its frames are counted, not written, to the one sought
+  int64_t replayed_ = 0;    // the bytes of the objects counted so
 };
 
 // `text` as a JSON string: quotes, backslash and control characters escaped, all else (UTF-8) as is.

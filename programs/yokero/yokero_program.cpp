@@ -131,6 +131,10 @@ class WindowRun {
 
   int Play() {
     if (recorder_) window_.onLine = [this](const kit::ScriptLine& line) { recorder_->Take(line); };
+    // A seek back starts the watched game again: the trace is cut back to the frame sought, which a pipe
+    // cannot be, and the recording of a take-over is not cut back at all.
+    if (recorder_) window_.seekBackOff = "record";
+    if (trace_ && !trace_->CanCutBack()) window_.seekBackOff = "trace";
     window_.onDisplayLost = [this] { Finish(1); };
     kit::UseWindow(std::move(window_));
     kit::UseLabelStyle(labels_);
@@ -235,7 +239,7 @@ int RunYokero(int argc, const char* const* argv) {
     KeysAsBound keys{{}, {}, kit::KeyBindings::Reserved()};
     for (const kit::ActionKeys& a : kit::ActionKeysAsBound(read.settings.keys))
       keys.actions.push_back({std::string(a.action), a.keys, a.pad});
-    for (const kit::CommandKeys& k : kit::WindowKeysAsNamed())
+    for (const kit::CommandKeys& k : kit::WindowKeysAsNamed(true, &read.settings.keys))
       keys.window.push_back({std::string(k.command), k.keys, ""});
     std::cout << YokeroHelp(keys);
     return 0;

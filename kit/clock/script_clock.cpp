@@ -130,9 +130,12 @@ void ScriptClock::WaitForVoice(Mixer& mixer, int64_t voice) {
 
 // A close from outside while the script plays is handed on once reached, after what was kept back.
 void ScriptClock::Take(const ScriptLine& line) {
-  if (line.kind == ScriptLine::Kind::Close && played_ && !live_ && !outsideClose_) {
-    outsideClose_ = line;
-    outsideCloseAt_ = CloseAt(line);
+  if (line.kind == ScriptLine::Kind::Close) {
+    takenCloseAt_ = std::min(takenCloseAt_, CloseAt(line));
+    if (played_ && !live_ && !outsideClose_) {
+      outsideClose_ = line;
+      outsideCloseAt_ = CloseAt(line);
+    }
   }
   TakeLine(line);
 }
@@ -168,7 +171,11 @@ void ScriptClock::TakeFollowingLines() {
     }
     TakeLine(line);
   }
-  if (step_ >= script_->size() && closeAt_ == kNever) closeAt_ = Now();
+  if (step_ >= script_->size() && closeAt_ == kNever && !takeOverAtEnd_) closeAt_ = Now();
+}
+
+bool ScriptClock::Over() const {
+  return !live_ && takeOverAtEnd_ && step_ >= script_->size() && spells_.empty();
 }
 
 bool ScriptClock::Reached() {
@@ -219,14 +226,22 @@ void ScriptClock::Finish() {
 }
 
 void ScriptClock::TakeOver() {
-  if (played_ && !live_) PlayKeptBack();
+  if (live_) return;
+  if (played_) {
+    PlayKeptBack();
+    if (outsideClose_) played_(*outsideClose_);
+  }
   ForgetKeptBack();
+  // The script's spells not yet held are dropped; one taken from outside still passes.
+  for (const ScriptLine& spell : spells_) {
+    inactiveTicks_ -= MillisecondsToTicks(std::max<int64_t>(spell.milliseconds, 0));
+  }
+  inactiveTicks_ = std::max<int64_t>(inactiveTicks_, 0);
   spells_.clear();
   script_ = std::make_shared<const Script>();
   step_ = 0;
   framesUsed_ = 0;
-  closeAt_ = kNever;
-  inactiveTicks_ = 0;
+  closeAt_ = takenCloseAt_;
   live_ = true;
 }
 

@@ -54,8 +54,15 @@ class ScriptClock {
   void OnSpell(HoldHook hold) { hold_ = std::move(hold); }
   // The player takes over from the script: what is left of it (its frames, a spell not yet held, its
   // close) is dropped, the time stays, and the clock goes on live from here. What followed a close not
-  // reached is handed on first.
+  // reached is handed on first. What was taken from outside stays: a spell still to pass, and a close,
+  // which is handed on after what the game read before it. Once live, a take-over changes nothing.
   void TakeOver();
+  // The script ends where the player takes over, not in a close (a rewind plays the game's own lines
+  // again up to a frame, and the player goes on from there). Set before Start.
+  void TakeOverAtEnd() { takeOverAtEnd_ = true; }
+  // Whether such a script has been played to its end: the next read is the player's.
+  bool Over() const;
+  bool Live() const { return live_; }
   // The game has ended. A close it was waiting for, or one taken and not yet asked about, is handed on
   // all the same, with what followed it: the game's waits were bounded by it.
   void Finish();
@@ -116,6 +123,8 @@ class ScriptClock {
   int64_t closeAt_;
   int64_t inactiveTicks_ = 0;
   int64_t lastRead_ = 0;
+  bool takeOverAtEnd_ = false;
+  int64_t takenCloseAt_ = kNever;  // the first close taken from outside, which a take-over keeps
 };
 
 }  // namespace kit

@@ -70,6 +70,29 @@ class Script {
     }
   }
 
+  // Cuts the script back to its lines as they stand at frame `frame`: its first `frame` frames (a run
+  // that spans the cut made shorter) and the other lines among them; what comes after the last of those
+  // frames is dropped, a spell or a close that followed it too. Returns the frames kept (fewer when the
+  // script has fewer).
+  int64_t CutAtFrame(int64_t frame) {
+    int64_t before = 0;
+    size_t kept = 0;
+    for (; kept < steps_.size() && before < frame; ++kept) {
+      if (KindAt(kept) != Kind::Keys) continue;
+      const int64_t count = steps_[kept].count;
+      if (before + count > frame) steps_[kept].count = static_cast<uint32_t>(frame - before);
+      before += steps_[kept].count;
+    }
+    steps_.resize(kept);
+    return before;
+  }
+  // The frames of all its runs.
+  int64_t Frames() const {
+    int64_t frames = 0;
+    for (size_t i = 0; i < steps_.size(); ++i) frames += KindAt(i) == Kind::Keys ? FramesAt(i) : 0;
+    return frames;
+  }
+
   size_t size() const { return steps_.size(); }
   bool empty() const { return steps_.empty(); }
   void clear() { *this = Script(); }

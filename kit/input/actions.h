@@ -7,7 +7,7 @@
 // An action is a key of the game's (kit/kit.h keeps the game's names for them): a new one needs its row
 // here and its name in kit.h, and each of its ways in (key, pad, touch) follows from the row. The window's
 // own keys are handled by one layer each, their owner; none of them is an action, and those that act
-// without Alt cannot be bound in [keys].
+// without Alt cannot be bound in [keys], unless their command gives way to the player's keys.
 #pragma once
 
 #include <SDL_gamecontroller.h>
@@ -80,6 +80,7 @@ enum class WindowCommand {
   kPicture,
   kClose,
   kHelp,
+  kRewind,
   // While a recording is watched: seek 5 s back or on, to its start or its last frame, one frame on
   // while paused, slower or faster.
   kSeekBack,
@@ -111,6 +112,7 @@ inline constexpr WindowKey kWindowKeys[] = {
     {WindowCommand::kPicture,    "picture",    KeyOwner::kDesktopWindow,  {SDL_SCANCODE_F12, "F12"},             false},
     {WindowCommand::kClose,      "close",      KeyOwner::kDesktopWindow,  {SDL_SCANCODE_F4, "F4"},               true},
     {WindowCommand::kHelp,       "help",       KeyOwner::kDesktopWindow,  {SDL_SCANCODE_F1, "F1"},               false},
+    {WindowCommand::kRewind,     "rewind",     KeyOwner::kSdlBackend,     {SDL_SCANCODE_BACKSPACE, "Backspace"}, false},
     // The watching's keys, one line of the help for each name.
     {WindowCommand::kSeekBack,   "seek",       KeyOwner::kSdlBackend,     {SDL_SCANCODE_J, "KeyJ"},              false},
     {WindowCommand::kSeekOn,     "seek",       KeyOwner::kSdlBackend,     {SDL_SCANCODE_L, "KeyL"},              false},
@@ -124,11 +126,21 @@ inline constexpr WindowKey kWindowKeys[] = {
 };
 // clang-format on
 
-// Whether a key the player gives to a game action in [keys] wins over `command`: the command then goes
-// without that key. The watching's keys act only while a recording is watched, so a player may want them
-// for the game; the others are the window's whatever is played.
-constexpr bool YieldsToBindings(WindowCommand command) {
+// The layer that handles `command`'s keys.
+constexpr KeyOwner OwnerOf(WindowCommand command) {
+  for (const WindowKey& k : kWindowKeys) {
+    if (k.command == command) return k.owner;
+  }
+  return KeyOwner::kDesktopWindow;
+}
+
+// The window's commands whose keys give way to the player's: a key given to an action in [keys] plays
+// that action, and the command is not acted on by it (the lists show the command without that key).
+// The rewind and the watching's keys act only in play or only while a recording is watched, so a player
+// may want them for the game.
+constexpr bool GivesWayToBoundKeys(WindowCommand command) {
   switch (command) {
+    case WindowCommand::kRewind:
     case WindowCommand::kSeekBack:
     case WindowCommand::kSeekOn:
     case WindowCommand::kSeekStart:
@@ -140,14 +152,6 @@ constexpr bool YieldsToBindings(WindowCommand command) {
     default:
       return false;
   }
-}
-
-// The layer that handles `command`'s keys.
-constexpr KeyOwner OwnerOf(WindowCommand command) {
-  for (const WindowKey& k : kWindowKeys) {
-    if (k.command == command) return k.owner;
-  }
-  return KeyOwner::kDesktopWindow;
 }
 
 // Whether a key pressed with `modifiers` held is one of `command`'s keys.

@@ -5,6 +5,7 @@
 
 #include "kit/input/actions.h"
 #include "kit/kit.h"
+#include "kit/rewind.h"
 #include "kit/seek.h"
 #include "kit/sound/mixer.h"
 #include "kit/warn.h"
@@ -64,6 +65,7 @@ SdlBackend::SdlBackend(int64_t epoch, std::optional<Script> watch, LineHook onLi
           ShowMuted(mixer_->Muted());
         }
         if (event.type == SDL_KEYDOWN) HandleWatchKey(event.key);
+        WatchForRewind(event);
         OnEvent(event);
       }) {
   scriptFrames_ = Frames(script_.get());
@@ -74,7 +76,7 @@ SdlBackend::SdlBackend(int64_t epoch, std::optional<Script> watch, LineHook onLi
 // command yields to that.
 bool SdlBackend::Acts(WindowCommand command, const SDL_KeyboardEvent& key) const {
   return IsWindowKey(command, key.keysym.scancode, key.keysym.mod) &&
-         !(YieldsToBindings(command) && events_.Bindings().Binds(key.keysym.scancode));
+         !(GivesWayToBoundKeys(command) && events_.BindsKey(key.keysym.scancode));
 }
 
 // The watching's keys, while a recording is watched: J and L 5 s back and on (held, again and again),
@@ -111,15 +113,23 @@ void SdlBackend::WatchClock() {
 
 // The watched script from its start, the player not yet taking over; time starts again at 0.
 void SdlBackend::Restart(Mixer& mixer) {
+  handOnFrom_ = 0;
+  if (rewound_) return RestartRewound(mixer);
   if (!script_) return;
   clock_ = ScriptClock::Sharing(epoch_, script_, false);
   watching_ = true;
   takingOver_ = false;
   firstKeys_.fill(0);
   closeTaken_ = false;
+  // The watched lines are kept again from the start; those before the frame sought, which the program
+  // has already (its recording was cut back to that frame), are not handed on again.
+  kept_.clear();
+  replaying_ = false;
+  handOnFrom_ = SoughtFrame();
   WatchClock();
   clock_.Start(mixer, nullptr);
   ShowRestarted();
+  NoteRewind();
 }
 
 // The quiet part ends with the pacing counted afresh: the frames it played took no real time.
@@ -172,12 +182,15 @@ int SdlBackend::Open(Mixer& mixer) {
   events_.Open();
   open_ = true;
   clock_.Start(mixer, nullptr);
+  TakeRewindRequest();
+  NoteRewind();
   return 0;
 }
 
 // A close the watched game waited for and did not reach is a line of the game's all the same.
 void SdlBackend::Close() {
   clock_.Finish();
+  ResetRewind();
   sound_.Close([this](int milliseconds) { Delay(milliseconds); });
   events_.Close();
   ClosePlatform();
@@ -198,7 +211,8 @@ bool SdlBackend::StartSdl() {
 }
 
 void SdlBackend::Emit(const ScriptLine& line) {
-  if (onLine_) onLine_(line);
+  KeepLine(line);
+  if (onLine_ && CurrentFrame() >= handOnFrom_) onLine_(line);
 }
 
 // The close becomes a line when the clock is next asked about it: measured from the last read on the
@@ -246,6 +260,7 @@ void SdlBackend::TakeOver() {
   clock_.TakeOver();
   watching_ = false;
   takingOver_ = false;
+  NoteRewind();
   ShowTakeOver();
 }
 
@@ -368,6 +383,7 @@ int SdlBackend::Pump() {
     sound_.Feed();
     HandleEvents();
     HoldWhileInactiveOrPaused();
+    ActOnRewind();
     AfterPump();
   }
   if (WatchedClose() && events_.Closed()) return -1;
@@ -385,6 +401,7 @@ int SdlBackend::ReadKeys(unsigned char keys[256]) {
     HandleEvents();
     HoldWhileInactiveOrPaused();
   }
+  if (ReplayingRewound()) return clock_.Read(keys);
   // A window closed meanwhile is not taken over: the close ends the watched game where it came.
   if (takingOver_ && !events_.Closed()) TakeOver();
   if (watching_ && !takeOver_) return events_.Closed() ? -1 : clock_.Read(keys);
@@ -395,6 +412,7 @@ int SdlBackend::ReadKeys(unsigned char keys[256]) {
     return 0;
   }
   events_.ReadKeys(keys);
+  DropRewindKey(keys);
   // The frame that takes over reads the keys that took over, however short their press.
   for (int code = 0; code < 256; ++code) keys[code] |= firstKeys_[static_cast<size_t>(code)];
   firstKeys_.fill(0);

@@ -53,7 +53,7 @@ class SdlBackend : public Backend {
   int64_t CalendarSeconds() final { return clock_.CalendarSeconds(); }
   void WaitForVoice(Mixer& mixer, int64_t voice) final;
   // A watched script plays again from its start (a seek back), watched as at first, taken over or not.
-  bool CanRestart() const final { return script_ != nullptr; }
+  bool CanRestart() const final { return script_ != nullptr || rewound_ != nullptr; }
   void Restart(Mixer& mixer) final;
   void SetQuiet(bool quiet, int64_t frame) final;
   bool Watched() const final { return open_ && watching_; }
@@ -108,6 +108,8 @@ class SdlBackend : public Backend {
   virtual void ShowWatchKey() {}
   // The game has started again from its first line (a seek back): watched again, not taken over.
   virtual void ShowRestarted() {}
+  // A rewind was asked for in a run that cannot rewind (kit/rewind.h's TurnRewindOff).
+  virtual void ShowRewindOff() {}
 
   EventPump& Events() { return events_; }
   SoundOutput& Sound() { return sound_; }
@@ -134,6 +136,18 @@ class SdlBackend : public Backend {
   // take over (then a close is a line of the game's, as in play).
   bool WatchedClose() const { return watching_ && !takeOver_; }
 
+  // Rewind while playing (kit/rewind.h), in sdl_rewind.cpp: the game's lines are kept as they happen, and
+  // a step back cuts them and starts the game again from them, to be taken over where they end.
+  void KeepLine(const ScriptLine& line) { kept_.Add(line); }
+  void WatchForRewind(const SDL_Event& event);
+  void ActOnRewind();
+  bool HoldWhileRewinding();
+  void Rewind();
+  void RestartRewound(Mixer& mixer);
+  bool ReplayingRewound();
+  void DropRewindKey(unsigned char keys[256]) const;
+  void NoteRewind() const;
+
   int64_t epoch_;
   // The watched script as it came, shared with the clock, to play again from its start; null: none.
   std::shared_ptr<const Script> script_;
@@ -152,10 +166,16 @@ class SdlBackend : public Backend {
   uint64_t quietSince_ = 0;       // the performance counter as the seek began
   bool escapeCancelled_ = false;  // Escape cancelled a seek: it ends nothing until it is let go
   int64_t scriptFrames_ = 0;      // the watched script's frames
-  int speed_ = 100;               // the speed the sound and the spells follow now
+  int64_t handOnFrom_ = 0;  // after a seek back: the lines of the frames before this one are not handed on
+  int speed_ = 100;         // the speed the sound and the spells follow now
   EventPump events_;
   SoundOutput sound_;
   Mixer* mixer_ = nullptr;
+  Script kept_;                            // the game's lines so far, to be cut back by a rewind
+  std::shared_ptr<const Script> rewound_;  // the kept lines cut back, until the game starts again from them
+  bool replaying_ = false;                 // ... and while it plays them again, to the rewind's frame
+  bool rewindHeld_ = false;                // the rewind's key is held: a step back about every 250 ms
+  uint64_t rewindStepAt_ = 0;              // when the frame of the last step back showed; 0: not yet
 };
 
 }  // namespace kit

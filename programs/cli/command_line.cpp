@@ -93,6 +93,7 @@ constexpr std::pair<std::string_view, std::string_view> kWhatKeysDo[] = {
     {"ends", "watching a recording: to its start, to its last frame"},
     {"step", "watching a recording, paused: one frame on"},
     {"speed", "watching a recording: slower, faster (x1/4 to x8)"},
+    {"rewind", "while playing: held, a second back four times a second; let go, play on"},
 };
 
 std::string_view WhatKeyDoes(std::string_view name) {

@@ -7,7 +7,9 @@
 // watch (Module.watchScript: the page's link or a file), the page plays it as `yokero --replay --record`
 // does, in the recording's language: the first game key takes it over, and the page's recording holds
 // the watched lines up to there and the player's after them. When the game ends the page hears of it,
-// with the game's exit code.
+// with the game's exit code. A rewind (kit/rewind.h: the page's button, or Backspace) cuts the
+// recording back to the frame the game goes back to, and the page hears of it (Module.onRewound), so that
+// the lines it keeps can be cut the same way.
 #include "programs/page/page_program.h"
 
 #include <emscripten.h>
@@ -23,6 +25,7 @@
 #include "game/shell/run_game.h"
 #include "kit/assets/language.h"
 #include "kit/kit.h"
+#include "kit/rewind.h"
 #include "kit/web/page.h"
 #include "programs/replay/output_file.h"
 #include "programs/replay/script_reader.h"
@@ -41,6 +44,12 @@ EM_JS(void, TellPageEnded, (int code), {
 
 EM_JS(void, TellPageScriptLine, (const char* line), {
   if (Module['onScriptLine']) Module['onScriptLine'](UTF8ToString(line));
+});
+
+// The game went back from frame `from` to frame `to`: the lines after `to` are gone, and a comment in the
+// recording says so.
+EM_JS(void, TellPageRewound, (double from, double to), {
+  if (Module['onRewound']) Module['onRewound'](from, to);
 });
 
 EM_JS(void, TellPageWatchRefused, (const char* why), {
@@ -172,6 +181,8 @@ class Recording {
   // Writes the run of frames in progress. The lines that follow go on after it: two runs of the same
   // keys in a row mean what one would.
   void Flush() { writer_.Finish(); }
+  // The game was rewound from frame `from` to `to` (replay::ScriptWriter::CutBack).
+  void CutBack(int64_t from, int64_t to) { writer_.CutBack(from, to); }
 
  private:
   replay::OutputFile file_;
@@ -225,6 +236,10 @@ int RunPage() {
     PlayNew(options, labels);
   }
   kit::UseLabelStyle(labels);
+  kit::OnRewindCut([](int64_t from, int64_t to) {
+    if (gRecordingInPlay) gRecordingInPlay->CutBack(from, to);
+    TellPageRewound(static_cast<double>(from), static_cast<double>(to));
+  });
   kit::UsePage(std::move(options));
   const int code = KitRun(&RunGame);
   if (gRecordingInPlay) gRecordingInPlay->Flush();
@@ -238,4 +253,14 @@ int RunPage() {
 // the player ("Save recording", "Copy link").
 extern "C" EMSCRIPTEN_KEEPALIVE void yokero_recording_flush() {
   if (page::gRecordingInPlay) page::gRecordingInPlay->Flush();
+}
+
+// The page's rewind button: one step back, at the game's next message pump.
+extern "C" EMSCRIPTEN_KEEPALIVE void yokero_rewind() { kit::RequestRewind(); }
+
+// What the button shows: 1 while a rewind can be had (a game played live, or taken over), 0 while not
+// (a recording watched, no game), -1 when rewind is off in this run.
+extern "C" EMSCRIPTEN_KEEPALIVE int yokero_rewind_state() {
+  const kit::RewindView view = kit::CurrentRewind();
+  return view.off ? -1 : view.available ? 1 : 0;
 }

@@ -63,7 +63,7 @@ class OutputFile {
   bool Write(std::string_view text) { return Write(text.data(), text.size()); }
   // Writes over bytes already written, in a regular file.
   bool WriteAt(int64_t offset, const void* data, size_t size);
-  // Cuts a regular file back to `size` bytes.
+  // Cuts a regular file back to `size` bytes; what is written next follows them.
   bool CutBack(int64_t size);
   int64_t Size() const { return size_; }
   bool Failed() const { return error_ != 0; }
@@ -100,8 +100,7 @@ class LineBuffer final : public std::streambuf {
   LineBuffer(const LineBuffer&) = delete;
   LineBuffer& operator=(const LineBuffer&) = delete;
 
-  // Writes what is buffered, then cuts a regular file back to `size` bytes, the end of a whole line, from
-  // where it goes on. False when the file cannot be (a pipe) or a write failed.
+  // Writes what is buffered, then cuts a regular file back to `size` bytes, the end of a whole line.
   bool CutBack(int64_t size);
 
  protected:

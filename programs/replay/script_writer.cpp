@@ -1,5 +1,6 @@
 #include "programs/replay/script_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <iostream>
@@ -92,9 +93,47 @@ void ScriptWriter::WriteRun() {
   run.keys = keys_;
   // Made before the run is let go: should memory run out here, FinishAtOnce still has it to write.
   const std::string line = LineText(run) + "\n";
+  const int64_t frames = frames_;
   frames_ = 0;
   ticks_ += LineTicks(run);
-  Write(line);
+  Write(line, frames, KeySet(keys_));
+}
+
+int ScriptWriter::KeySet(const std::vector<int>& keys) {
+  const auto [found, added] = keySetIndex_.emplace(keys, static_cast<int>(keySets_.size()));
+  if (added) keySets_.push_back(keys);
+  return found->second;
+}
+
+bool ScriptWriter::CutBack(int64_t from, int64_t to) {
+  if (failed_ || !CanCutBack()) return false;
+  // The first line written that does not lie wholly before the cut.
+  size_t cut = 0;
+  while (cut < written_.size()) {
+    const Written& line = written_[cut];
+    const int64_t end = cut + 1 < written_.size() ? written_[cut + 1].framesBefore : framesWritten_;
+    if (line.framesBefore >= to || (line.keys >= 0 && end > to)) break;
+    ++cut;
+  }
+  if (cut == written_.size()) {
+    // The cut falls in the run in progress, or after it.
+    frames_ = std::clamp<int64_t>(to - framesWritten_, 0, frames_);
+  } else {
+    const Written line = written_[cut];
+    if (file_.Regular() && !file_.CutBack(line.start)) return false;
+    written_.resize(cut);
+    ticks_ = cut > 0 ? written_[cut - 1].ticksAfter : 0;
+    framesWritten_ = line.framesBefore;
+    frames_ = 0;
+    if (line.keys >= 0 && line.framesBefore < to) {
+      // The run that spans the cut, shorter.
+      keys_ = keySets_[static_cast<size_t>(line.keys)];
+      frames_ = to - line.framesBefore;
+    }
+  }
+  WriteRun();
+  Write("# rewound from frame " + std::to_string(from) + " to frame " + std::to_string(to) + "\n");
+  return !failed_;
 }
 
 bool ScriptWriter::Fits(const kit::ScriptLine& line) {
@@ -124,10 +163,14 @@ bool ScriptWriter::Fits(const kit::ScriptLine& line) {
   return false;
 }
 
-void ScriptWriter::Write(const std::string& line) {
+void ScriptWriter::Write(const std::string& line, int64_t frames, int keys) {
   if (failed_) return;
   const int64_t whole = file_.Size();
-  if (file_.Write(line)) return;
+  if (file_.Write(line)) {
+    written_.push_back({whole, framesWritten_, ticks_, keys});
+    framesWritten_ += frames;
+    return;
+  }
   failed_ = true;
   const bool cut = file_.CutBack(whole);
   std::cerr << "yokero: "

@@ -7,12 +7,18 @@
 // reader that went away), a regular file is cut back to its last whole line (a pipe cannot be, and is
 // left as it is), one line on stderr says so, and the game goes on unrecorded.
 //
+// A rewound game is cut back (CutBack): the file loses the lines after the frame the game went back to, a
+// run that spans that frame is written shorter, and a comment says a rewind happened there. Each line
+// written is remembered for that by where it begins, the frames and time before it and its keys (as an
+// index into the sets of keys met): about 32 bytes a line.
+//
 // A recording runs at most as long as the reader reads (kMaxScriptTicks, counted line by line as the
 // reader counts): a line that would take it past ends it with a close at the limit (the frames that fit
 // written first), one line on stderr says so, and the game goes on unrecorded.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,13 +40,22 @@ class ScriptWriter {
   void Take(const kit::ScriptLine& line);
   // Writes the run in progress. Call once, when the game has ended.
   void Finish();
+  // The game was rewound from frame `from` to frame `to`: the recording is cut back to its lines as they
+  // stand at `to` (its first `to` frames, a run that spans `to` written shorter, the lines among them; a
+  // spell or close after the last of them goes too), then `# rewound from frame FROM to frame TO`. False
+  // when it cannot be (a pipe, a recording that has ended), and then nothing is changed.
+  bool CutBack(int64_t from, int64_t to);
+  // Whether CutBack can work on this file: a regular file, or one that keeps nothing (/dev/null).
+  bool CanCutBack() const { return file_.Regular() || !file_.KeepsData(); }
   // The same when the program must end at once (out of memory): allocates nothing and says nothing.
   void FinishAtOnce() noexcept;
 
  private:
   void WriteRun();
-  // Writes `line`, newline and all, in one write.
-  void Write(const std::string& line);
+  // Writes `line`, newline and all, in one write; `keys`: the index of a run's keys in keySets_, -1 for
+  // any other line.
+  void Write(const std::string& line, int64_t frames = 0, int keys = -1);
+  int KeySet(const std::vector<int>& keys);
   // Whether `line` still fits in the time a script may run; when not, ends the recording at the limit.
   bool Fits(const kit::ScriptLine& line);
 
@@ -49,6 +64,17 @@ class ScriptWriter {
   int64_t frames_ = 0;
   int64_t ticks_ = 0;  // the game time of the lines written, as the reader counts it
   bool failed_ = false;
+  // Each line written since the header, for CutBack.
+  struct Written {
+    int64_t start;         // where it begins in the file
+    int64_t framesBefore;  // the frames of the lines before it
+    int64_t ticksAfter;    // ticks_ once it was written
+    int keys;              // a run's keys in keySets_; -1: no run
+  };
+  std::vector<Written> written_;
+  int64_t framesWritten_ = 0;
+  std::vector<std::vector<int>> keySets_;
+  std::map<std::vector<int>, int> keySetIndex_;
 };
 
 // The header lines that name how the labels were drawn: `lang ja` or `lang en`, then `outline` when they

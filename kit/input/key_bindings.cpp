@@ -10,8 +10,8 @@
 namespace kit {
 namespace {
 
-// The window's own keys that act alone (a key the window reads only with Alt is free alone), and Escape,
-// which always quits: no action may take them.
+// The window's own keys that act alone (a key the window reads only with Alt is free alone, and so is
+// one that yields to the player's keys), and Escape, which always quits: no action may take them.
 bool IsReserved(SDL_Scancode scancode) {
   for (const WindowKey& k : kWindowKeys) {
     if (!k.withAlt && !GivesWayToBoundKeys(k.command) && k.key.scancode == scancode) return true;

@@ -13,8 +13,9 @@
 // plays nothing, so the game, the recording and the trace see the game's keys only. Every other key plays
 // itself, as ever. Keys are named as SDL names them (SDL_GetScancodeName, any case). The actions and their
 // names are kit/input/actions.h's. The window's own keys that act without Alt (P, M, F11, F12) and Escape
-// cannot be bound: Escape always quits, whatever else quit is given. Backspace (rewind) can: given to an
-// action, it plays that action and rewinds no more.
+// cannot be bound: Escape always quits, whatever else quit is given. Backspace (rewind) and the watching's
+// keys (J, L, Home, End, Period, Minus, Equals) can: given to an action, a key plays that action and acts
+// on the rewind or the watching no more.
 #pragma once
 
 #include <map>

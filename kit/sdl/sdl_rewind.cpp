@@ -82,7 +82,8 @@ bool SdlBackend::HoldWhileRewinding() {
   bool due = false;
   while (rewindHeld_ && Usable() && !events_.QuitWaiting()) {
     const uint64_t now = RealMs();
-    if (now >= rewindStepAt_ + kRewindRepeatMs) {
+    // At frame 0 there is nothing further back: the first frame stays until the key is let go.
+    if (now >= rewindStepAt_ + kRewindRepeatMs && CurrentFrame() > 0) {
       due = true;
       break;
     }
@@ -96,9 +97,10 @@ bool SdlBackend::HoldWhileRewinding() {
 }
 
 // One step back from the frame shown: the kept lines are cut, the program cuts what it keeps, and the game
-// starts again (this call does not return).
+// starts again (this call does not return). At the first frame there is nothing to go back to.
 void SdlBackend::Rewind() {
-  const int64_t from = std::max<int64_t>(CurrentFrame(), 0);
+  const int64_t from = CurrentFrame();
+  if (from <= 0) return;
   const int64_t to = std::max<int64_t>(from - kRewindStepFrames, 0);
   kept_.CutAtFrame(to);
   CutForRewind(from, to);

@@ -91,6 +91,10 @@ constexpr std::pair<std::string_view, std::string_view> kWhatKeysDo[] = {
     {"picture", "save the frame as a picture in your pictures folder"},
     {"close", "close the window"},
     {"help", "show the keys over the game, paused; F1 or P plays on"},
+    {"seek", "watching a recording: 5 seconds back, 5 seconds on"},
+    {"ends", "watching a recording: to its start, to its last frame"},
+    {"step", "watching a recording, paused: one frame on"},
+    {"speed", "watching a recording: slower, faster (x1/4 to x8)"},
     {"rewind", "while playing: held, a second back four times a second; let go, play on"},
 };
 
@@ -299,8 +303,9 @@ std::string YokeroHelp(const KeysAsBound& keys) {
     rows.push_back({r.keys.empty() ? "(no key)" : r.keys, r.pad, does});
     actions += (actions.empty() ? "" : " ") + r.name;
   }
+  // A watching key the player gave to an action is that action's: the command may be left with none.
   for (const KeysAsBound::Row& r : keys.window)
-    rows.push_back({r.keys, "", std::string(WhatKeyDoes(r.name))});
+    rows.push_back({r.keys.empty() ? "(no key)" : r.keys, "", std::string(WhatKeyDoes(r.name))});
   // A key list too long for its column stands on a line of its own.
   constexpr size_t kKeyColumn = 14;
   constexpr size_t kPadColumn = 21;

@@ -11,6 +11,8 @@ LINE_BAND=640x40+0+230
 LINE_START=32x16+20+240
 ABOVE_LINE=640x230+0+0
 BELOW_LINE=640x180+0+300 # under the window's hint below the line, which is over the frame, not in it
+# Where the window's notices show over the frame, centred under the figures.
+NOTICE_BAND=400x20+120+420
 # The player's rows while it walks sideways from its start.
 PLAYER_ROWS=640x96+0+52
 # SDL's disk driver writes 16-bit stereo in buffers of 1024 sample frames.

@@ -201,4 +201,142 @@ TEST(ScriptClock, TakingOverKeepsTheTimeAndDropsTheRestOfTheScript) {
   EXPECT_EQ(replaySeen, seen);
 }
 
+// Taking over, again and again: a watched recording taken over (its lines handed on as the game reaches
+// them), and a rewound game, whose own lines play again and end where the player takes over. Whatever
+// comes between (another take-over, a spell, a close), the lines the game was given, read back as one
+// script, give it the very same answers.
+// kSpell: an inactive spell of 500 ms, taken just before the next frame's read.
+enum class Step { kFrame, kTakeOver, kSpell, kClose };
+
+struct RepeatedTakeOver {
+  const char* name;
+  std::vector<kit::ScriptLine> script;
+  bool rewound;  // the script is the game's own lines, taken over where they end (no close of its own)
+  std::vector<Step> steps;
+  bool closed;  // the game ends closed
+};
+
+const RepeatedTakeOver kRepeatedTakeOvers[] = {
+    {"Once",
+     {{Kind::Keys, 3, {kKeyRight}, -1}, {Kind::Close, 0, {}, 5000}},
+     false,
+     {Step::kFrame, Step::kFrame, Step::kTakeOver, Step::kFrame, Step::kFrame, Step::kClose, Step::kFrame},
+     true},
+    {"Twice",
+     {{Kind::Keys, 3, {kKeyRight}, -1}, {Kind::Close, 0, {}, 5000}},
+     false,
+     {Step::kFrame, Step::kTakeOver, Step::kFrame, Step::kTakeOver, Step::kFrame, Step::kFrame},
+     false},
+    // The script's spell not yet held goes; one the window sees after the take-over passes.
+    {"AfterASpell",
+     {{Kind::Keys, 2, {kKeyRight}, -1}, {Kind::Inactive, 0, {}, 1000}, {Kind::Keys, 3, {}, -1}},
+     false,
+     {Step::kFrame, Step::kFrame, Step::kTakeOver, Step::kSpell, Step::kTakeOver, Step::kFrame, Step::kFrame},
+     false},
+    // The close box while the recording was still watched: the take-over keeps it, and hands it on.
+    {"AfterACloseWasTaken",
+     {{Kind::Keys, 5, {kKeyRight}, -1}, {Kind::Close, 0, {}, 5000}},
+     false,
+     {Step::kFrame, Step::kFrame, Step::kClose, Step::kTakeOver, Step::kFrame},
+     true},
+    // A rewound game: its lines to the frame it went back to, then the player's.
+    {"Rewound",
+     {{Kind::Keys, 2, {kKeyRight}, -1}, {Kind::Inactive, 0, {}, 1000}, {Kind::Keys, 1, {kKeyUp}, -1}},
+     true,
+     {Step::kFrame, Step::kFrame, Step::kFrame, Step::kFrame, Step::kFrame, Step::kClose, Step::kFrame},
+     true},
+    // ... with a spell seen by the player's first read, which it holds.
+    {"RewoundWithASpellAtTheTakeOver",
+     {{Kind::Keys, 2, {kKeyRight}, -1}},
+     true,
+     {Step::kFrame, Step::kFrame, Step::kSpell, Step::kFrame, Step::kFrame},
+     false},
+    // ... back to the first frame: no line of its own, the player's from the first read.
+    {"RewoundToTheFirstFrame",
+     {},
+     true,
+     {Step::kFrame, Step::kTakeOver, Step::kFrame, Step::kClose, Step::kFrame},
+     true},
+};
+
+// A spell the window sees at a read passes there, and one read back from a script at the pump before
+// it: the game sees no time between the two, so a pump's result is compared, not its time.
+Seen AfterCall(Game& game, Op op) {
+  Seen seen = game.Do(op);
+  if (op == Op::Pump) seen.time = 0;
+  return seen;
+}
+
+class ScriptClockTakeOver : public testing::TestWithParam<RepeatedTakeOver> {};
+
+TEST_P(ScriptClockTakeOver, TheLinesGivenReplayTheSameGame) {
+  const RepeatedTakeOver& c = GetParam();
+  kit::ScriptClock clock(0, c.script, false);
+  // The game's lines: a rewound game's own to start with; a watched one's as the clock hands them on.
+  std::vector<kit::ScriptLine> lines = c.rewound ? c.script : std::vector<kit::ScriptLine>{};
+  if (c.rewound) {
+    clock.TakeOverAtEnd();
+  } else {
+    clock.OnPlayed([&lines](const kit::ScriptLine& line) { lines.push_back(line); });
+  }
+  Game played(clock);
+  std::vector<Seen> seen;
+  bool spellBeforeRead = false;
+  for (Step step : c.steps) {
+    // What the window does: a live line is the game's as it happens; a watched one's close is handed
+    // on by the clock once reached.
+    const bool live = clock.Live() || c.rewound;
+    switch (step) {
+      case Step::kFrame:
+        // The frame protocol ends at the first call that fails.
+        for (Op op : {Op::Present, Op::Pump, Op::Read}) {
+          if (op == Op::Read && spellBeforeRead) {
+            // Seen by the read, as the window's hold before it takes it.
+            const kit::ScriptLine spell{Kind::Inactive, 0, {}, 500};
+            lines.push_back(spell);
+            clock.Take(spell);
+            spellBeforeRead = false;
+          }
+          if (op == Op::Read && clock.Over()) clock.TakeOver();
+          seen.push_back(AfterCall(played, op));
+          if (seen.back().result != 0) break;
+          if (op == Op::Read && clock.Live()) lines.push_back({Kind::Keys, 1, {}, -1});
+        }
+        break;
+      case Step::kTakeOver:
+        clock.TakeOver();
+        EXPECT_TRUE(clock.Live());
+        break;
+      case Step::kSpell:
+        spellBeforeRead = true;
+        break;
+      case Step::kClose: {
+        const kit::ScriptLine close = clock.CloseLine(0);
+        if (live) lines.push_back(close);
+        clock.Take(close);
+        break;
+      }
+    }
+  }
+  EXPECT_EQ(seen.back().result != 0, c.closed);
+  clock.Finish();
+
+  kit::ScriptClock replayed(0, lines, false);
+  Game again(replayed);
+  std::vector<Seen> replaySeen;
+  for (Step step : c.steps) {
+    if (step != Step::kFrame) continue;
+    for (Op op : {Op::Present, Op::Pump, Op::Read}) {
+      replaySeen.push_back(AfterCall(again, op));
+      if (replaySeen.back().result != 0) break;
+    }
+  }
+  EXPECT_EQ(replaySeen, seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ScriptClockTakeOver, testing::ValuesIn(kRepeatedTakeOvers),
+                         [](const testing::TestParamInfo<RepeatedTakeOver>& info) {
+                           return info.param.name;
+                         });
+
 }  // namespace

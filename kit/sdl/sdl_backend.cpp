@@ -266,9 +266,11 @@ void SdlBackend::TakeOver() {
 
 // Whether the game is held now: a watched game only by the pause (its script's spells hold it
 // otherwise), a played one also while the window is inactive, until quit comes (a pad's Back can come to
-// a window without the focus): the game then reads it at once and ends.
+// a window without the focus): the game then reads it at once and ends. A seek asked for while paused
+// plays on to its frame, which then shows, paused.
 bool SdlBackend::Held() const {
-  return watching_ ? events_.Paused() && !WatchRequestWaiting() : !events_.Active() && !events_.QuitWaiting();
+  return watching_ ? events_.Paused() && !WatchRequestWaiting() && !SeekingQuietly()
+                   : !events_.Active() && !events_.QuitWaiting();
 }
 
 // Holds the game while the window is inactive or paused: waits on events without spinning, keeps the

@@ -176,6 +176,9 @@ class WebBackend final : public SdlBackend {
   void ShowHold(bool held) override { TellPageHeld(!held ? 0 : Events().Paused() ? 2 : 1); }
   void ShowMuted(bool muted) override { TellPageMuted(muted ? 1 : 0); }
   void ShowTakeOver() override { TellPageTookOver(); }
+  // A long seek hands the browser an animation frame now and then, so that the page shows how far it has
+  // come (site/watch.js reads kit/watch.h's view each animation frame) and its cancel can be pressed.
+  void ShowSeeking() override { NextAnimationFrame(); }
   void OpenSound();
 
   std::vector<std::string> soundsComing_;

@@ -29,6 +29,7 @@
 #include "kit/kit.h"
 #include "kit/rewind.h"
 #include "kit/seek.h"
+#include "kit/watch.h"
 #include "kit/web/page.h"
 #include "programs/replay/moment.h"
 #include "programs/replay/output_file.h"
@@ -49,6 +50,26 @@ EM_JS(void, TellPageEnded, (int code), {
 EM_JS(void, TellPageScriptLine, (const char* line), {
   if (Module['onScriptLine']) Module['onScriptLine'](UTF8ToString(line));
 });
+
+// What the page's controls show (site/watch.js): kit/watch.h's WatchView and kit/rewind.h's RewindView,
+// as Module.watchView.
+EM_JS(void, HandPageWatchView,
+      (int watching, double frame, double length, int speedPercent, int paused, int seeking, double target,
+       int rewindAvailable, int rewindOff, const char* rewindWhyOff),
+      {
+        Module['watchView'] = {
+          watching: watching !== 0,
+          frame: frame,
+          length: length,
+          speedPercent: speedPercent,
+          paused: paused !== 0,
+          seeking: seeking !== 0,
+          target: target,
+          rewindAvailable: rewindAvailable !== 0,
+          rewindOff: rewindOff !== 0,
+          rewindWhyOff: rewindWhyOff ? UTF8ToString(rewindWhyOff) : "",
+        };
+      });
 
 // The game went back from frame `from` to frame `to`: the lines after `to` are gone, and a comment in the
 // recording says so.
@@ -328,6 +349,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE void yokero_recording_flush() {
 extern "C" EMSCRIPTEN_KEEPALIVE double yokero_current_frame() {
   return static_cast<double>(kit::CurrentFrame());
 }
+
+// The page's controls: what they show, as Module.watchView (site/watch.js reads it each animation frame).
+extern "C" EMSCRIPTEN_KEEPALIVE void yokero_watch_view() {
+  const kit::WatchView watch = kit::CurrentWatch();
+  const kit::RewindView rewind = kit::CurrentRewind();
+  page::HandPageWatchView(watch.watching ? 1 : 0, static_cast<double>(watch.frame),
+                          static_cast<double>(watch.length), watch.speedPercent, watch.paused ? 1 : 0,
+                          watch.seeking ? 1 : 0, static_cast<double>(watch.target), rewind.available ? 1 : 0,
+                          rewind.off ? 1 : 0, rewind.whyOff);
+}
+
+// What the watching controls ask for, acted on at the game's next message pump, so that the page may ask
+// while the game waits: a seek to `frame` (the timeline, 5 s back and on), a speed in percent, a frame
+// step while paused, and the end of a long seek where it has got to.
+extern "C" EMSCRIPTEN_KEEPALIVE void yokero_seek(double frame) {
+  kit::RequestSeek(static_cast<int64_t>(frame));
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void yokero_speed(int percent) { kit::RequestSpeed(percent); }
+extern "C" EMSCRIPTEN_KEEPALIVE void yokero_frame_step() { kit::RequestFrameStep(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void yokero_cancel_seek() { kit::CancelSeek(); }
 
 // The page's rewind button: one step back, at the game's next message pump.
 extern "C" EMSCRIPTEN_KEEPALIVE void yokero_rewind() { kit::RequestRewind(); }

@@ -293,13 +293,14 @@ void Soften(Mix& mix, bool loop) {
   }
 }
 
-std::vector<int16_t> Finish(const Mix& mix, int targetRms, int peakLimit, bool loop) {
+std::vector<int16_t> Finish(const Mix& mix, int targetRms, int peakLimit, bool loop, int64_t levelFrames) {
   const int64_t frames = mix.frames();
+  const int64_t measured = levelFrames > 0 ? std::min(levelFrames, frames) : frames;
   int64_t sumSquares = 0;
-  for (int64_t i = 0; i < frames; ++i) {
+  for (int64_t i = 0; i < measured; ++i) {
     for (int64_t v : {int64_t{mix.left[i]}, int64_t{mix.right[i]}}) sumSquares += v * v;
   }
-  const int64_t meanSquare = sumSquares / (2 * std::max<int64_t>(1, frames));
+  const int64_t meanSquare = sumSquares / (2 * std::max<int64_t>(1, measured));
   int64_t lo = 0, hi = int64_t{1} << 31;
   while (lo < hi) {
     const int64_t mid = (lo + hi + 1) / 2;

@@ -87,7 +87,8 @@ void Soften(Mix& mix, bool loop);
 // Scales the mix to the given loudness (root mean square) and returns the interleaved 16-bit samples. A
 // peak that the gain would lift above `peakLimit` is held down by a limiter that lowers the gain smoothly
 // just before it and brings it back just after (round the loop when `loop`), so one loud moment does not
-// make the whole sound quieter.
-std::vector<int16_t> Finish(const Mix& mix, int targetRms, int peakLimit, bool loop);
+// make the whole sound quieter. With `levelFrames`, the loudness is that of the first `levelFrames` frames
+// (a loop's bars of silence after them take nothing from it).
+std::vector<int16_t> Finish(const Mix& mix, int targetRms, int peakLimit, bool loop, int64_t levelFrames = 0);
 
 }  // namespace sound

@@ -110,12 +110,10 @@ Canvas Spectrogram(const sound::Song& song, const std::vector<int16_t>& interlea
     const int px = x(grid.At(end));
     canvas.FillRect(px - 1, kTop + height + 2, 3, 6, kPhrase);
   }
-  const std::string rest = song.restBars == 1  ? " and a bar of rest"
-                           : song.restBars > 1 ? " and " + std::to_string(song.restBars) + " bars of rest"
-                                               : "";
-  Label(canvas,
-        song.file + "  " + std::to_string(song.bpm) + " bpm, " + std::to_string(song.bars) + " bars" + rest,
+  Label(canvas, song.file + "  " + std::to_string(song.bpm) + " bpm, " + std::to_string(song.bars) + " bars",
         kLeft + 60, kTop - 16, kLabel);
+  // The bars of silence after the last bar are marked where they begin.
+  if (song.restBars > 0) Label(canvas, "rest", x(grid.At(song.bars * 16)) + 2, kTop - 14, kLabel);
   Label(canvas, "▲ phrase ends", kLeft, kTop + height + 14, kPhrase);
 
   const int64_t heard = sound::HeardFrames(song.clip);

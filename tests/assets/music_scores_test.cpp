@@ -1,7 +1,8 @@
 // The music loops measured from their scores, part by part, against the stage that plays them: each stage
-// loop comes to the end of a phrase where the stage stops it and has died away by then, its melody comes
-// in at once, nothing of its end is heard at its first start, the band is balanced so that the melody
-// leads, and no two loops open with the same tune.
+// loop comes to the end of a phrase where the stage stops it, has died away by then and stays silent for a
+// bar after it, its melody comes in at once, nothing of its end is heard at its first start, the band is
+// balanced so that the melody leads, the lead's echo rings into no new chord a semitone off, music4 is
+// loudest at the gate, and no two loops open with the same tune.
 #include <gtest/gtest.h>
 
 #include <algorithm>

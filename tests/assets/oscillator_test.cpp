@@ -1,6 +1,7 @@
 // The synthesizer's pulse waves, held at a few notes and widths, against a band-limited reference (the
 // same pulse summed from its overtones below half the sample rate): the energy that lies between the
 // overtones is what folded back from above, the tones of no note that a jump between two samples makes.
+// Each loop's lead is held the same way at every note of its melody.
 #include <gtest/gtest.h>
 
 #include <cmath>

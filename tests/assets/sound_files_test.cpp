@@ -1,7 +1,7 @@
 // Every sound the game plays exists, decodes with the game's own decoder, lasts exactly as long as it
 // always has (the game waits for the jingle and the defeat sound, and replays count on those waits), never
-// clips, is as loud as the others, and dies away by its end; every music loop sounds from its first beat
-// and runs into its own start without a click.
+// clips, is as loud as the others, and dies away by its end; every music loop sounds from its first beat,
+// runs into its own start without a click, and is no brighter than the others.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -6,7 +6,7 @@ namespace sound {
 // Calm but watchful, in A minor: a long note that steps up into the chord, its answer, the same idea from
 // D, a half close on E, and the way home over D minor and E. The stage stops it at the end of its sixth
 // bar, so that bar is an ending: one last A with the band on the downbeat, then every part lets go and
-// the stop falls into the silence after it.
+// the stop falls into the silence after it, which a bar of rest carries on for a stop that comes late.
 Song CalmWalk() {
   Song s;
   s.bpm = 114;
@@ -33,7 +33,7 @@ Song CalmWalk() {
 // Tense, in D minor: two quick upbeats and a held note, again and again, each time reaching higher over
 // a pedal D, then answered down the A7 chord. The second phrase takes the figure up through B flat and
 // G minor, turns to the dark E flat and climbs the dominant to a high D. The stage stops it at the end of
-// its ninth bar: that high D is the last hit, and the band stops with it.
+// its ninth bar: that high D is the last hit, and the band stops with it; a bar of rest follows.
 Song SomethingComing() {
   Song s;
   s.bpm = 135;

@@ -3,16 +3,18 @@
 
 namespace sound {
 
-// Faster, in E minor, higher and thicker: a thin, piercing lead that leaps an octave and tumbles down the
-// chord, over syncopated chord stabs, octave bass and a racing arpeggio, then climbs through the
-// Neapolitan F and the dominant to a high E. The stage stops it at the end of its tenth bar: that E is
-// the last hit, and the band stops with it.
+// Faster, in E minor, higher and thicker: a reedy lead that leaps an octave and tumbles down the chord,
+// over syncopated chord stabs, octave bass and a racing arpeggio, then climbs through the Neapolitan F and
+// the dominant to a high E. The stage stops it at the end of its tenth bar: that E is the last hit, and
+// the band stops with it; a bar of rest follows.
 Song PoweredUp() {
   Song s;
   s.bpm = 150;
   s.bars = 10;
   s.restBars = 1;
-  // The thinnest pulse, quick and clipped, with a fast vibrato.
+  // A quarter pulse, quick and clipped, with a fast vibrato. It plays the highest of the five leads, so
+  // it is softer than they are and not the thinnest pulse: an eighth pulse up here was harsh beside the
+  // other loops.
   s.lead = {Wave::kPulse25, 40, 1500, 170, 1500, 5700, -40, 400, 40, 4000, 5500};
   s.melody =
       "E5:2 E6:2 D6:1 B5:3 G5:2 B5:2 E5:4 | C5:2 C6:2 G5:1 E5:3 G5:2 E5:2 C5:4 |"
@@ -100,7 +102,9 @@ Song LastStretch() {
             beat + crash + beat + crash + beat + fill + "c.hhs.hhs.ssssss" + crash + Times(beat, 2) + fill +
             crash + Times(beat, 2) + "k.hhs.hhs.ss.s..";
   s.drumVolume = 9500;
-  // And it grows louder, about 6 dB from its first bar to C major at the gate, and stays there after it.
+  // And it grows louder all the way to C major at the gate, its loudest bar (about 7.5 LU over its
+  // first, 2 LU over the bars under the chime, swelling into it through the bar before), and drives on
+  // just under it after the gate.
   s.barLevels = {128, 134, 140, 146, 152, 158, 164, 170, 176, 180, 184, 188, 190, 193,
                  196, 199, 203, 207, 212, 256, 256, 230, 230, 230, 230, 230, 230, 230};
   return s;

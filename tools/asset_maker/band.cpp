@@ -98,11 +98,10 @@ struct Change {
 std::vector<Change> Changes(const Song& song) {
   const Grid grid{song.bpm};
   const std::vector<ScoreNote> melody = ScoreNotes(song.melody);
+  const int loopSteps = (song.bars + song.restBars) * kStepsPerBar;
   std::vector<ChordAt> chords = ChordsOf(song);
   // Where the loop comes round, its first chord comes again.
-  if (!chords.empty())
-    chords.push_back({(song.bars + song.restBars) * kStepsPerBar, chords.front().pitchClasses});
-  const int loopSteps = (song.bars + song.restBars) * kStepsPerBar;
+  if (!chords.empty()) chords.push_back({loopSteps, chords.front().pitchClasses});
   std::vector<Change> changes;
   for (const ChordAt& chord : chords) {
     Change change{chord.step, grid.At(chord.step), chord.pitchClasses};

@@ -260,22 +260,6 @@ int AddDrums(Mix& mix, const std::string& pattern, const Grid& grid, int volume,
   return step;
 }
 
-void AddWithEcho(Mix& mix, const Mix& voice, int64_t delay, int gain, bool loop) {
-  const int64_t frames = mix.frames();
-  int64_t level = 256;
-  for (int repeat = 0; repeat < 3; ++repeat, level = level * gain / 256) {
-    for (int64_t i = 0; i < frames; ++i) {
-      int64_t at = i + repeat * delay;
-      if (at >= frames) {
-        if (!loop) break;
-        at %= frames;
-      }
-      mix.left[at] += static_cast<int32_t>(voice.left[i] * level / 256);
-      mix.right[at] += static_cast<int32_t>(voice.right[i] * level / 256);
-    }
-  }
-}
-
 void Soften(Mix& mix, bool loop) {
   for (std::vector<int32_t>* channel : {&mix.left, &mix.right}) {
     std::vector<int32_t>& s = *channel;

@@ -77,9 +77,6 @@ std::vector<ScoreNote> ScoreNotes(const std::string& score);
 // steps.
 int AddDrums(Mix& mix, const std::string& pattern, const Grid& grid, int volume, bool loop);
 
-// Adds `voice` to `mix` with two echoes `delay` samples apart, each `gain`/256 of the one before.
-void AddWithEcho(Mix& mix, const Mix& voice, int64_t delay, int gain, bool loop);
-
 // The output stage: a gentle low-pass that takes the edge off the square waves and a high-pass that
 // removes any steady offset (round the loop when `loop`).
 void Soften(Mix& mix, bool loop);

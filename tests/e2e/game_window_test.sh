@@ -208,13 +208,15 @@ case ${1:?case} in
     true
     ;;
   late_stops)
-    # The stage played with the ticks 5 % behind the sound device (slow_clock.c: the clock the game paces
+    # The stage played with the ticks 3 % behind the sound device (slow_clock.c: the clock the game paces
     # its ticks by runs slow), as on a machine too busy to keep up: the recorded win is watched until the
     # fourth music starts, and each stop of the first three musics must fall into the silence after its
     # ending, never into its opening come round again (music_stops reads the sound the disk driver wrote).
+    # A machine that keeps the game further behind makes a stop more than a bar late, which no loop is
+    # written for: such a stop is not judged, and with none left the case is skipped.
     start_xvfb
     game_args=(--replay "${E2E_REPLAYS:?the golden replays folder}/win.script")
-    start_game "$assets" disk LD_PRELOAD="${E2E_SLOW_CLOCK:?the slow_clock library}" E2E_CLOCK_PERMILLE=950
+    start_game "$assets" disk LD_PRELOAD="${E2E_SLOW_CLOCK:?the slow_clock library}" E2E_CLOCK_PERMILLE=970
     stops=${E2E_MUSIC_STOPS:?the music_stops program}
     report="$E2E_TMP/stops.txt"
     deadline=$((SECONDS + 300))

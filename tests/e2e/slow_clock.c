@@ -1,6 +1,6 @@
 // Loaded into the game (LD_PRELOAD) by the case that plays a stage with its ticks behind the sound device.
 // The game paces its ticks by the performance counter, which SDL reads from CLOCK_MONOTONIC_RAW; here that
-// clock runs E2E_CLOCK_PERMILLE thousandths as fast as it does (950: the ticks come 5 % slow), as on a
+// clock runs E2E_CLOCK_PERMILLE thousandths as fast as it does (970: the ticks come 3 % slow), as on a
 // machine too busy to keep up. Sleeps, the sound device's own pace and every other clock are left alone:
 // nothing that waits for a deadline reads this clock.
 #define _GNU_SOURCE

@@ -48,14 +48,16 @@ struct SoundCase {
 };
 
 const SoundCase kSoundCases[] = {
-    {"bgm.ogg", 649894, true},  // 6 bars at 114 beats a minute, to its stop and its ending, and a bar of rest
-    {"bgm2.ogg", 784000, true},    // 9 bars at 135 and a bar of rest, the same
-    {"bgm3.ogg", 776160, true},    // 10 bars at 150 and a bar of rest, the same
-    {"bgm4.ogg", 1551581, true},   // 28 bars at 191
-    {"bgm5.ogg", 1411200, true},   // 12 bars at 90
-    {"pinpon.ogg", 44100, false},  // 1 s
-    {"kuria.ogg", 110250, false},  // 2.5 s
-    {"se.ogg", 66150, false},      // 1.5 s
+    // 6 bars at 114 beats a minute, to its stop and its ending, then a bar of rest
+    {"bgm.ogg", 649894, true, kBrightLoopDb},
+    {"bgm2.ogg", 784000, true, kBrightLoopDb},  // 9 bars at 135 and a bar of rest, the same
+    // 10 bars at 150 and a bar of rest, the same; its lead plays the highest, and must not bite for it
+    {"bgm3.ogg", 776160, true, -5.0},
+    {"bgm4.ogg", 1551581, true, kBrightLoopDb},  // 28 bars at 191
+    {"bgm5.ogg", 1411200, true, kBrightLoopDb},  // 12 bars at 90
+    {"pinpon.ogg", 44100, false},                // 1 s
+    {"kuria.ogg", 110250, false},                // 2.5 s
+    {"se.ogg", 66150, false},                    // 1.5 s
 };
 
 // The sound played once, as the game's mixer plays it.

@@ -220,11 +220,14 @@ case ${1:?case} in
     stops=${E2E_MUSIC_STOPS:?the music_stops program}
     report="$E2E_TMP/stops.txt"
     deadline=$((SECONDS + 300))
+    # The fourth music starts 3700 ticks into play, some 64 s of sound at the least: the sound is read
+    # only from then on, so that reading it takes nothing from the game before.
+    wait_until 300 "the sound driver did not write 64 s" audio_at_least $((64 * 44100 * 4))
     while :; do
       found=0
       "$stops" "$audio" "$assets/音楽" >"$report" 2>&1 || found=$?
       [ "$found" = 2 ] && [ "$SECONDS" -lt "$deadline" ] || break
-      sleep 2
+      sleep 1
     done
     cat "$report"
     act close

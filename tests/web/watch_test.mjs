@@ -34,9 +34,9 @@ async function seekOnTimeline(page, part) {
     return { x: r.x, y: r.y, w: r.width, h: r.height };
   });
   assert.ok(line.h >= 44, `the timeline's hit area is ${line.h} px high`);
+  const before = (await view(page)).target;
   await page.mouse.click(line.x + line.w * part, line.y + line.h / 2);
-  await waitFor(page, () => window.YokeroPage.watchView.seeking || window.YokeroPage.watchView.target > 0,
-    'the seek to begin');
+  await waitFor(page, (n) => window.YokeroPage.watchView.target !== n, 'the seek to begin', 20_000, before);
   await waitFor(page, () => {
     const v = window.YokeroPage.watchView;
     return !v.seeking && v.frame === v.target && window.yokero.frame === v.frame;

@@ -3,7 +3,7 @@
 // seeks), the speeds, 5 s back and on, the pause and a frame step while paused, and a long seek's progress
 // with its cancel. They show when the pointer moves over the picture, at a tap on it or a watch key, and go
 // after about two seconds (not while paused, seeking, dragging or under the pointer). Playing: the Rewind
-// button, which steps back as long as it is held, with the mouse or a finger. Each asks the kit through
+// button over the picture's corner, which steps back as long as it is held, with the mouse or a finger. Each asks the kit through
 // the program's exported functions (page_program.cpp), which the game acts on at its next pump, so they
 // may be called while the game waits.
 'use strict';

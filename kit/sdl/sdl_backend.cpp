@@ -212,7 +212,7 @@ bool SdlBackend::StartSdl() {
 
 void SdlBackend::Emit(const ScriptLine& line) {
   KeepLine(line);
-  if (onLine_ && CurrentFrame() >= handOnFrom_) onLine_(line);
+  if (onLine_ && (handOnFrom_ == 0 || CurrentFrame() >= handOnFrom_)) onLine_(line);
 }
 
 // The close becomes a line when the clock is next asked about it: measured from the last read on the
@@ -389,9 +389,11 @@ int SdlBackend::Pump() {
   if (WatchedClose() && events_.Closed()) return -1;
   TakeClose(0);
   if (clock_.Pump() != 0 || events_.Closed()) return -1;
-  // Between two frames: the speed followed, and a seek asked for made (one back does not return).
+  // Between two frames: the speed followed, and a seek asked for made (one back does not return). The
+  // recording ends right after its last frame: a seek there pauses, so that the frame stays to be seen.
   FollowSpeed();
   ActOnWatchRequests();
+  if (watching_ && SeekingQuietly() && SoughtFrame() >= scriptFrames_ - 1) events_.SetPaused(true);
   return 0;
 }
 

@@ -386,11 +386,13 @@ case ${1:?case} in
     wid=$(wait_window "$pid") || exit 1
     wait_screen play_shown 20 "the watched game did not start"
     expect_eq "$(window_size "$wid")" 640x480 "the window's size"
-    # End plays quietly to the last frame; Home goes back to the first, so the game starts again.
+    # End plays quietly to the last frame, and pauses there (the recording would end right after it);
+    # Home goes back to the first, so the game starts again, still paused until P.
     send_key End
     sleep 1
     send_key Home
     sleep 1
+    send_key p
     send_key L
     send_key L
     send_key J
@@ -440,8 +442,8 @@ case ${1:?case} in
     expect_eq "$(digest "$E2E_TMP/window.jsonl")" "$(digest "$E2E_TMP/sim.jsonl")" \
       "the window's trace against yokero-sim's (kept with E2E_KEEP)"
     help=$("$yokero" --help)
-    for keys in "J, L" "Home, End" "Period" "Minus, Equals, Keypad -, Keypad +"; do
-      grep -q "^$keys  " <<<"$help" || fail "yokero --help does not list $keys"
+    for keys in "J, L" "Home, End" "." "-, =, Keypad -, Keypad +"; do
+      [[ $help == *$'\n'"$keys  "* ]] || fail "yokero --help does not list $keys"
     done
     ;;
   refused)

@@ -174,10 +174,19 @@ TEST(ActionKeys, TheKeysAsBoundAndThePadsButtons) {
   for (const CommandKeys& k : WindowKeysAsNamed()) commands.push_back(std::string(k.command) + ": " + k.keys);
   EXPECT_EQ(commands,
             (std::vector<std::string>{"pause: P", "mute: M", "fullscreen: F11, Alt+Return, Alt+Keypad Enter",
-                                      "picture: F12", "close: Alt+F4", "help: F1"}));
+                                      "picture: F12", "close: Alt+F4", "help: F1", "rewind: Backspace"}));
   commands.clear();
   for (const CommandKeys& k : WindowKeysAsNamed(false)) commands.push_back(std::string(k.command));
-  EXPECT_EQ(commands, (std::vector<std::string>{"pause", "mute"}));
+  EXPECT_EQ(commands, (std::vector<std::string>{"pause", "mute", "rewind"}));
+  // Backspace given to an action plays it: the rewind is then without a key.
+  KeyBindings bindings;
+  ASSERT_EQ(bindings.Bind("beam", "Backspace"), "");
+  commands.clear();
+  for (const CommandKeys& k : WindowKeysAsNamed(true, bindings)) {
+    if (k.command == "rewind" || k.command == "help")
+      commands.push_back(std::string(k.command) + ": " + k.keys);
+  }
+  EXPECT_EQ(commands, (std::vector<std::string>{"help: F1", "rewind: "}));
 }
 
 // Every pad button of the table has a short name of its own.

@@ -142,6 +142,11 @@ const BindingCase kCases[] = {
       {"jump", "Escape", "Escape keeps its own meaning and cannot be bound"}},
      {},
      {{"jump", "Space"}}},
+    // Backspace rewinds unless the player gives it to an action: then it plays that action.
+    {"TheRewindsKey",
+     {{"jump", "Backspace", ""}},
+     {{SDL_SCANCODE_BACKSPACE, kKeySpace}, {SDL_SCANCODE_SPACE, 0}},
+     {{"jump", "Backspace"}}},
     {"EmptyName",
      {{"jump", "Z,,X", "an empty key name (keys are separated by commas)"}},
      {{SDL_SCANCODE_Z, kKeySpace}, {SDL_SCANCODE_X, kKeySpace}, {SDL_SCANCODE_SPACE, 0}},
@@ -170,12 +175,13 @@ INSTANTIATE_TEST_SUITE_P(Entries, KeyBindingsTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<BindingCase>& info) { return info.param.name; });
 
 // Of every key SDL names, exactly the window's own keys that act alone and Escape keep their meaning;
-// Enter and F4, which the window reads only with Alt, are free alone, and so are the game's own keys.
+// Enter and F4, which the window reads only with Alt, are free alone, and so are the game's own keys and
+// Backspace, whose rewind gives way to the player's keys.
 TEST(KeyBindings, ExactlyTheWindowsKeysAndEscapeKeepTheirMeaning) {
   std::set<std::string> expected = {"Escape"};
   std::string reserved;
   for (const WindowKey& k : kWindowKeys) {
-    if (k.withAlt) continue;
+    if (k.withAlt || GivesWayToBoundKeys(k.command)) continue;
     expected.insert(SDL_GetScancodeName(k.key.scancode));
     reserved += SDL_GetScancodeName(k.key.scancode) + std::string(", ");
   }
@@ -190,7 +196,7 @@ TEST(KeyBindings, ExactlyTheWindowsKeysAndEscapeKeepTheirMeaning) {
   EXPECT_EQ(kept, expected);
   EXPECT_EQ(KeyBindings::Reserved(), reserved + "Escape");
   KeyBindings bindings;
-  EXPECT_EQ(bindings.Bind("jump", "Return, Keypad Enter, F4, Space, S, K, R, Up"), "");
+  EXPECT_EQ(bindings.Bind("jump", "Return, Keypad Enter, F4, Backspace, Space, S, K, R, Up"), "");
 }
 
 // Without a [keys] section every key plays its own code, and every action has its own key.

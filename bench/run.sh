@@ -137,6 +137,25 @@ if [ -x "$sim" ] && [ -f "$win_script" ]; then
   mkdir -p "$work/seek"
   seek=$(for i in 1 2 3; do s=$(date +%s%N); "$sim" "$win_script" --assets "$assets" --start "${last}f" --frames "$work/seek" >/dev/null 2>&1 || true; echo $((($(date +%s%N) - s) / 1000000)); done | median)
   row "4c. seek to the full stage's last frame, headless (ms)" "$seek" "$plain (4b, drawing skipped)" "$(ratio "$seek" "$plain")" "≈ 4b"
+
+  # 12. Watching: a seek back to any frame of the whole stage starts the game again and plays quietly to it,
+  # its pictures and sounds kept: no more than a whole stage quietly without the loading, and a little.
+  read -r seekmax seekmedian < <("$bin/seek_bench" seek "$assets" "$win_script" 2>/dev/null)
+  aim=$(awk -v p="$plain" -v l="$ls" 'BEGIN { printf "%d", p - l + 20 }')
+  row "12a. seek back to any frame of the full stage, the longest (ms)" "$seekmax (median $seekmedian)" \
+    "$aim (4b − 2c + 20 ms)" "$(ratio "$seekmax" "$aim")" "≤ 1"
+  # Memory while a 72-hour recording (the win, then the Ending screen's frames to 72 hours) is sought back
+  # and forth 20 times, up to 100,000 frames in, beside a one-minute one (the win's first 3,600 frames).
+  { grep -v '^close' "$win_script"; echo "$((72 * 3600 * 60 - 5623)) -"; } >"$work/72h.script"
+  awk '/^[0-9]+ / { if (n + $1 > 3600) { print 3600 - n " " $2; exit } n += $1 } { print }' "$win_script" >"$work/1min.script"
+  read -r long72 _ < <("$bin/seek_bench" memory "$assets" "$work/72h.script" 20 2>/dev/null)
+  read -r short1 _ < <("$bin/seek_bench" memory "$assets" "$work/1min.script" 20 2>/dev/null)
+  row "12b. watching with 20 seeks: 72 hours vs 1 minute (MB)" "$((long72 / 1024))" "$((short1 / 1024)) (1 min)" \
+    "+$(((long72 - short1) / 1024)) MB" "within 5 MB"
+  # x8 in the real window: every 8th frame drawn and shown, the screen kept at 60 frames a second.
+  read -r fps mean8 worst8 wrong8 shown8 < <("$bin/seek_bench" speed "$assets" "$win_script" 2>/dev/null)
+  row "12c. watching at x8 in the window: frames shown a second (interval ms)" \
+    "$fps (mean $mean8, max $worst8; $shown8 shown, $wrong8 not every 8th)" "60" "$(ratio "$fps" 60)" "60 ± 1, 0 not every 8th"
 else
   not_measured "3b-4. yokero-sim figures" "yokero-sim or tests/replays/win.script missing"
 fi

@@ -72,6 +72,15 @@ class Backend {
   // Called again with false at the frame that shows.
   virtual void SetQuiet(bool /*quiet*/, int64_t /*frame*/) {}
 
+  // A watched recording (kit/watch.h): whether one is watched now (not taken over, not live), its length
+  // in frames, and whether the watching is held by the pause.
+  virtual bool Watched() const { return false; }
+  virtual int64_t WatchLength() const { return 0; }
+  virtual bool WatchPaused() const { return false; }
+  // Whether a seek back is refused while watching, and telling the viewer so when one is asked for.
+  virtual bool SeekBackOff() const { return false; }
+  virtual void SeekBackRefused() {}
+
   // Whether the sound file `path` is still on its way to the game (the page fetches its music while the
   // game runs). Such a file loads as a clip that only loops, silent until SoundFileArrived.
   virtual bool SoundFileComing(const char* /*path*/) const { return false; }
@@ -84,6 +93,30 @@ void SoundFileArrived(const char* path);
 // The language the labels are drawn in now (UseLabelStyle): what a backend draws over the frame in words
 // speaks it too.
 Language LabelLanguage();
+
+// The watch's requests (kit/watch.h), which a backend acts on at its message pump, between two frames: a
+// cancel stops a seek where it is, and a seek asked for is made (one back starts the game again, and
+// this call does not return). Nothing while no recording is watched: the requests are dropped.
+void ActOnWatchRequests();
+// Whether a seek, a cancel or a frame step waits to be acted on: a held game lets it through.
+bool WatchRequestWaiting();
+// A frame step asked for: the next frame shown uses it up.
+bool FrameStepWaiting();
+void FrameStepDone();
+// The speed of the watching now, in percent (100 when no recording is watched), and the next of the six
+// speeds slower (`step` -1) or faster (1); the same at either end.
+int WatchSpeed();
+int NextSpeed(int percent, int step);
+// A seek `frames` on (back when negative) from where the seek asked for, the seek under way or the frame
+// shown goes.
+void RequestSeekBy(int64_t frames);
+// Whether frame `frame` is played quietly for the speed: above 100 %, only every (speed / 100)th frame
+// is shown, and the frame a seek went to (`sought`).
+bool SkippedForSpeed(int64_t frame, int64_t sought);
+// The requests and the speed go back to none and 100 %, as the game ends.
+void ResetWatch();
+// The backend open now; null when none.
+Backend* OpenBackend();
 
 // Selects the backend the next KitInit opens. Without a call, KitInit opens the default one.
 void UseBackend(std::unique_ptr<Backend> backend);

@@ -22,6 +22,7 @@
 #include "kit/sound/mixer.h"
 #include "kit/sound/sound_decode.h"
 #include "kit/warn.h"
+#include "kit/watch.h"
 
 namespace kit {
 namespace {
@@ -88,6 +89,9 @@ Kit& K() {
   static Kit kit;
   return kit;
 }
+
+// Whether frame `frame` is played quietly: before the one sought, or passed over at a speed above 100 %.
+bool Quiet(int64_t frame) { return frame < K().seekTarget || SkippedForSpeed(frame, K().seekTarget); }
 
 void Note(KitOp op, std::vector<CallArgument> args = {}) {
   if (K().observer) K().observer(KitCall{op, std::move(args)});
@@ -251,7 +255,7 @@ int KitInit() {
   }
   kit::FillBackground();
   k.wantsPixels = k.backend->WantsPixels();
-  k.drawing = k.wantsPixels && k.seekTarget <= 0;
+  k.drawing = k.wantsPixels && !kit::Quiet(0);
   k.onceClip = -1;
   k.shown = false;
   k.presents = 0;
@@ -278,6 +282,7 @@ int KitEnd() {
   k.frame = nullptr;
   k.background = 0x000000u;
   k.labels = kit::LabelStyle{};
+  kit::ResetWatch();
   k.presents = 0;
   k.seekTarget = 0;
   k.quiet = false;
@@ -354,15 +359,16 @@ int PresentFrame() {
     k.shown = true;
     kit::StartUpLoadsDone();
   }
-  // A frame before the one sought is played quietly, and drawn only when the next one shows.
+  // A frame before the one sought is played quietly, and drawn only when the next one shows; so is a
+  // frame that a speed above 100 % passes over (the one sought always shows).
   const int64_t frame = k.presents++;
-  const bool quiet = frame < k.seekTarget;
+  const bool quiet = kit::Quiet(frame);
   if (quiet != k.quiet) {
     k.quiet = quiet;
     k.backend->SetQuiet(quiet, frame);
   }
   const int result = k.backend->Present(k.frame);
-  k.drawing = k.wantsPixels && k.presents >= k.seekTarget;
+  k.drawing = k.wantsPixels && !kit::Quiet(k.presents);
   return result;
 }
 
@@ -522,7 +528,7 @@ void Restart() {
   k.presents = 0;
   k.quiet = false;
   k.backend->SetQuiet(false, 0);
-  k.drawing = k.wantsPixels && k.seekTarget <= 0;
+  k.drawing = k.wantsPixels && !Quiet(0);
   k.loadsReplayed = 0;
   k.restarting = true;
 }
@@ -534,7 +540,7 @@ bool SeekToFrame(int64_t frame) {
   frame = std::max<int64_t>(frame, 0);
   if (!k.open || frame > CurrentFrame()) {
     k.seekTarget = frame;
-    k.drawing = k.wantsPixels && k.presents >= k.seekTarget;
+    k.drawing = k.wantsPixels && !Quiet(k.presents);
     return true;
   }
   if (!k.backend->CanRestart()) return false;
@@ -545,6 +551,10 @@ bool SeekToFrame(int64_t frame) {
 int64_t CurrentFrame() { return K().open ? K().presents - 1 : -1; }
 
 bool SeekingQuietly() { return K().open && K().presents <= K().seekTarget; }
+
+int64_t SoughtFrame() { return K().seekTarget; }
+
+Backend* OpenBackend() { return K().open ? K().backend.get() : nullptr; }
 
 }  // namespace kit
 

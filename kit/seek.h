@@ -21,5 +21,7 @@ bool SeekToFrame(int64_t frame);
 int64_t CurrentFrame();
 // Whether the game is playing quietly towards a frame.
 bool SeekingQuietly();
+// The frame the last seek went to, or goes to while SeekingQuietly (0 before any).
+int64_t SoughtFrame();
 
 }  // namespace kit

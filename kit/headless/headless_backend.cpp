@@ -16,6 +16,14 @@ namespace {
 // never waits on the decoder and a run gives the same samples every time.
 constexpr int kMixPiece = 1024;
 
+int64_t Frames(const Script& script) {
+  int64_t frames = 0;
+  for (size_t i = 0; i < script.size(); ++i) {
+    if (script.KindAt(i) == ScriptLine::Kind::Keys) frames += script.FramesAt(i);
+  }
+  return frames;
+}
+
 std::vector<int16_t>& Audio() {
   static std::vector<int16_t> audio;
   return audio;
@@ -26,7 +34,8 @@ class HeadlessBackend final : public Backend {
   explicit HeadlessBackend(HeadlessOptions options)
       : options_(std::move(options)),
         script_(std::make_shared<const Script>(std::move(options_.script))),
-        clock_(ScriptClock::Sharing(options_.epoch, script_, false)) {}
+        clock_(ScriptClock::Sharing(options_.epoch, script_, false)),
+        scriptFrames_(Frames(*script_)) {}
 
   int Open(Mixer& mixer) override {
     if (options_.openFails) {
@@ -53,6 +62,7 @@ class HeadlessBackend final : public Backend {
   // The script is kept, shared with the clock, to play again from its start.
   bool CanRestart() const override { return true; }
   void Restart(Mixer& mixer) override {
+    restarted_ = true;
     clock_ = ScriptClock::Sharing(options_.epoch, script_, false);
     presents_ = 0;
     quiet_ = false;
@@ -71,10 +81,16 @@ class HeadlessBackend final : public Backend {
     return clock_.Present();
   }
 
+  // The watch's requests are acted on here, between two frames, as the window's pump does.
   int Pump() override {
     if (options_.closeAsked && !clock_.Closed() && options_.closeAsked()) clock_.Take(clock_.CloseLine(0));
-    return clock_.Pump();
+    if (clock_.Pump() != 0) return -1;
+    ActOnWatchRequests();
+    return 0;
   }
+  // The stage always plays a script, as a watched recording.
+  bool Watched() const override { return true; }
+  int64_t WatchLength() const override { return scriptFrames_; }
   int ReadKeys(unsigned char keys[256]) override { return clock_.Read(keys); }
   void Sleep(int milliseconds) override { clock_.Sleep(milliseconds); }
   int64_t CalendarSeconds() override { return clock_.CalendarSeconds(); }
@@ -91,11 +107,22 @@ class HeadlessBackend final : public Backend {
     if (!mixer_) return;
     if (inactive) mixer_->SetPaused(true);
     if (RecordsSound() && !quiet_) {
+      KeepFromNow();
       RecordSound(ticks);
     } else {
       mixer_->Advance(ticks);
     }
     if (inactive) mixer_->SetPaused(false);
+  }
+
+  // The sound kept follows the game's time from where it was first shown: after a seek back, what was
+  // kept from the moment it shows again goes, and the sound goes on from there, as if played straight.
+  void KeepFromNow() {
+    if (options_.onSound) return;
+    const auto kept = static_cast<size_t>(std::max<int64_t>(GameTime() - audioFrom_, 0)) * kMixChannels;
+    if (restarted_ && kept < Audio().size()) Audio().resize(kept);
+    restarted_ = false;
+    if (Audio().empty()) audioFrom_ = GameTime();
   }
 
   bool RecordsSound() const { return options_.recordAudio || options_.onSound; }
@@ -123,6 +150,9 @@ class HeadlessBackend final : public Backend {
   Mixer* mixer_ = nullptr;
   int64_t presents_ = 0;
   bool quiet_ = false;
+  int64_t scriptFrames_ = 0;
+  int64_t audioFrom_ = 0;   // the game time of the sound kept's first sample
+  bool restarted_ = false;  // the game started again: the sound kept is cut back as it shows again
 };
 
 }  // namespace

@@ -13,8 +13,9 @@
 // plays nothing, so the game, the recording and the trace see the game's keys only. Every other key plays
 // itself, as ever. Keys are named as SDL names them (SDL_GetScancodeName, any case). The actions and their
 // names are kit/input/actions.h's. The window's own keys that act without Alt (P, M, F11, F12) and Escape
-// cannot be bound: Escape always quits, whatever else quit is given. Backspace (rewind) can: given to an
-// action, it plays that action and rewinds no more.
+// cannot be bound: Escape always quits, whatever else quit is given. The watching's keys (J, L, Home, End,
+// Period, Minus, Equals) and the rewind's (Backspace) can: a key given to an action plays the action and
+// no longer acts on the watching or rewinds.
 #pragma once
 
 #include <map>

@@ -6,8 +6,10 @@
 #include "kit/input/actions.h"
 #include "kit/kit.h"
 #include "kit/rewind.h"
+#include "kit/seek.h"
 #include "kit/sound/mixer.h"
 #include "kit/warn.h"
+#include "kit/watch.h"
 
 namespace kit {
 namespace {
@@ -15,6 +17,29 @@ namespace {
 // How often a waiting play looks at the clock and the events, and an inactive window at its events.
 constexpr int kVoicePollMs = 5;
 constexpr int kInactivePollMs = 50;
+// A long seek looks at the events this often, in frames played quietly, and shows how far it has come
+// once it has lasted this long.
+constexpr int64_t kSeekPumpFrames = 1000;
+constexpr uint64_t kSeekShownAfterMs = 250;
+// J and L: 5 s of frames.
+constexpr int64_t kSeekStepFrames = 5 * 60;
+
+static_assert(OwnerOf(WindowCommand::kSeekBack) == KeyOwner::kSdlBackend &&
+                  OwnerOf(WindowCommand::kSeekOn) == KeyOwner::kSdlBackend &&
+                  OwnerOf(WindowCommand::kSeekStart) == KeyOwner::kSdlBackend &&
+                  OwnerOf(WindowCommand::kSeekEnd) == KeyOwner::kSdlBackend &&
+                  OwnerOf(WindowCommand::kFrameStep) == KeyOwner::kSdlBackend &&
+                  OwnerOf(WindowCommand::kSlower) == KeyOwner::kSdlBackend &&
+                  OwnerOf(WindowCommand::kFaster) == KeyOwner::kSdlBackend,
+              "the backend handles the watching's keys");
+
+int64_t Frames(const Script* script) {
+  int64_t frames = 0;
+  for (size_t i = 0; script && i < script->size(); ++i) {
+    if (script->KindAt(i) == ScriptLine::Kind::Keys) frames += script->FramesAt(i);
+  }
+  return frames;
+}
 
 static_assert(OwnerOf(WindowCommand::kMute) == KeyOwner::kSdlBackend, "the backend handles the mute's keys");
 
@@ -34,15 +59,50 @@ SdlBackend::SdlBackend(int64_t epoch, std::optional<Script> watch, LineHook onLi
       takeOver_(script_ != nullptr && takeOver),
       events_([this](const SDL_Event& event) {
         // M switches the sound off and on, on every screen, watching too.
-        if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
-            IsWindowKey(WindowCommand::kMute, event.key.keysym.scancode, event.key.keysym.mod) && mixer_) {
+        if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && Acts(WindowCommand::kMute, event.key) &&
+            mixer_) {
           mixer_->SetMuted(!mixer_->Muted());
           ShowMuted(mixer_->Muted());
         }
         WatchForRewind(event);
+        if (event.type == SDL_KEYDOWN) HandleWatchKey(event.key);
         OnEvent(event);
       }) {
+  scriptFrames_ = Frames(script_.get());
   WatchClock();
+}
+
+// Whether `key` acts as one of `command`'s keys: not when the player gave it to a game action and the
+// command yields to that.
+bool SdlBackend::Acts(WindowCommand command, const SDL_KeyboardEvent& key) const {
+  return IsWindowKey(command, key.keysym.scancode, key.keysym.mod) &&
+         !(YieldsToBindings(command) && events_.Bindings().Binds(key.keysym.scancode));
+}
+
+// The watching's keys, while a recording is watched: J and L 5 s back and on (held, again and again),
+// Home and End to the first and the last frame, Period one frame on while paused, Minus and Equals (and
+// the keypad's) slower and faster. Each is acted on at the next message pump.
+void SdlBackend::HandleWatchKey(const SDL_KeyboardEvent& key) {
+  if (!watching_) return;
+  const bool first = key.repeat == 0;
+  if (Acts(WindowCommand::kSeekBack, key)) {
+    RequestSeekBy(-kSeekStepFrames);
+  } else if (Acts(WindowCommand::kSeekOn, key)) {
+    RequestSeekBy(kSeekStepFrames);
+  } else if (first && Acts(WindowCommand::kSeekStart, key)) {
+    RequestSeek(0);
+  } else if (first && Acts(WindowCommand::kSeekEnd, key)) {
+    RequestSeek(scriptFrames_ - 1);
+  } else if (Acts(WindowCommand::kFrameStep, key)) {
+    if (events_.Paused()) RequestFrameStep();
+  } else if (first && Acts(WindowCommand::kSlower, key)) {
+    RequestSpeed(NextSpeed(WatchSpeed(), -1));
+  } else if (first && Acts(WindowCommand::kFaster, key)) {
+    RequestSpeed(NextSpeed(WatchSpeed(), 1));
+  } else {
+    return;
+  }
+  ShowWatchKey();
 }
 
 void SdlBackend::WatchClock() {
@@ -66,14 +126,46 @@ void SdlBackend::Restart(Mixer& mixer) {
   WatchClock();
   clock_.Start(mixer, nullptr);
   NoteRewind();
+  ShowRestarted();
 }
 
 // The quiet part ends with the pacing counted afresh: the frames it played took no real time.
+// Frames passed over for a speed above 100 % are paced as the frames shown: only a seek starts the
+// count afresh, and brings the sound to where the game is.
 void SdlBackend::SetQuiet(bool quiet, int64_t frame) {
   if (quiet == quiet_) return;
   quiet_ = quiet;
-  if (!quiet && open_) RestartPacing();
+  if (quiet) {
+    soughtQuietly_ = false;
+    quietFrames_ = 0;
+    quietSince_ = SDL_GetPerformanceCounter();
+  } else if (open_ && soughtQuietly_) {
+    RestartPacing();
+    if (WatchSpeed() == 100) mixer_->CatchUpWithGame();
+  }
   ShowQuiet(quiet, frame);
+}
+
+// The sound plays at 100 % only: faster or slower it is silent, its clock moving as the game's says, and
+// back at 100 % it is where the game is.
+void SdlBackend::FollowSpeed() {
+  const int speed = WatchSpeed();
+  if (speed == speed_ || !mixer_) return;
+  speed_ = speed;
+  mixer_->SetSilenced(speed != 100);
+  if (speed == 100) mixer_->CatchUpWithGame();
+}
+
+// A long seek looks at the events every so often: the close, Escape (which cancels the seek, not the
+// watching), the controls; and it shows how far it has come once it has taken a moment. Nothing of the
+// game is touched.
+void SdlBackend::PumpDuringSeek() {
+  if (!Usable()) return;
+  HandleEvents();
+  sound_.Feed();
+  const uint64_t since = SDL_GetPerformanceCounter() - quietSince_;
+  if (since * 1000 / SDL_GetPerformanceFrequency() >= kSeekShownAfterMs) ShowSeeking();
+  ActOnWatchRequests();
 }
 
 int SdlBackend::Open(Mixer& mixer) {
@@ -135,13 +227,18 @@ void SdlBackend::HandleEvents() {
   events_.Poll();
   if (watching_) {
     // The keyboard and the pads do not steer a watched game, but Escape (or a pad's Back) ends it.
+    // During a seek, Escape cancels the seek, and ends nothing else until it is let go.
     unsigned char keys[256];
     events_.ReadKeys(keys);
-    if (keys[kKeyEscape]) {
+    if (keys[kKeyEscape] && SeekingQuietly()) {
+      CancelSeek();
+      escapeCancelled_ = true;
+    } else if (keys[kKeyEscape] && !escapeCancelled_) {
       events_.MarkClosed();
-    } else if (takeOver_) {
+    } else if (takeOver_ && !SeekingQuietly()) {
       WatchForTakeOver(keys);
     }
+    escapeCancelled_ = escapeCancelled_ && keys[kKeyEscape];
   }
 }
 
@@ -168,7 +265,7 @@ void SdlBackend::TakeOver() {
 // otherwise), a played one also while the window is inactive, until quit comes (a pad's Back can come to
 // a window without the focus): the game then reads it at once and ends.
 bool SdlBackend::Held() const {
-  return watching_ ? events_.Paused() : !events_.Active() && !events_.QuitWaiting();
+  return watching_ ? events_.Paused() && !WatchRequestWaiting() : !events_.Active() && !events_.QuitWaiting();
 }
 
 // Holds the game while the window is inactive or paused: waits on events without spinning, keeps the
@@ -209,10 +306,12 @@ void SdlBackend::HoldWhileInactiveOrPaused() {
 // may take over, a game key ends the spell at once, and so does the close, which is taken where it came.
 // Returns the ticks held; watching alone, the whole spell (a close ends the watching off the clock).
 int64_t SdlBackend::HoldWatchedSpell(int64_t ticks) {
-  if (quiet_) return ticks;
+  if (quiet_ && SeekingQuietly()) return ticks;
   sound_.Feed();
   mixer_->SetPaused(true);
-  const int64_t passed = WaitReal(ticks, takeOver_);
+  // Faster or slower, a spell lasts as much less or more real time.
+  const int speed = WatchSpeed();
+  const int64_t passed = std::min(WaitReal(ticks * 100 / speed, takeOver_) * speed / 100, ticks);
   sound_.Feed();
   mixer_->SetPaused(false);
   RestartPacing();
@@ -244,12 +343,31 @@ int64_t SdlBackend::WaitReal(int64_t ticks, bool untilTakeOver) {
   return std::min(passed, ticks);
 }
 
+// Below 100 % a frame is shown again, paced, for as many frames as the speed is short of 100 %: 2 at
+// 50 %, 4 at 25 %; the events are handled meanwhile, and a request or the close ends it.
 int SdlBackend::Present(SDL_Surface* frame) {
-  if (quiet_) return open_ && clock_.Present() == 0 ? 0 : -1;
+  if (quiet_) {
+    if (!open_ || clock_.Present() != 0) return -1;
+    if (SeekingQuietly()) {
+      soughtQuietly_ = true;
+      if (++quietFrames_ % kSeekPumpFrames == 0) PumpDuringSeek();
+    }
+    return 0;
+  }
   TakeClose(0);
   if (!Usable() || !frame || clock_.Present() != 0) return -1;
   sound_.Feed();
-  return Show(frame) ? 0 : -1;
+  if (!Show(frame)) return -1;
+  if (FrameStepWaiting()) FrameStepDone();
+  const int times = watching_ ? 100 / std::min(WatchSpeed(), 100) : 1;
+  for (int shown = 1; shown < times && Usable() && !WatchRequestWaiting(); ++shown) {
+    PaceFrame();
+    sound_.Feed();
+    HandleEvents();
+    HoldWhileInactiveOrPaused();
+    if (Usable()) ShowFrameAgain();
+  }
+  return 0;
 }
 
 // A spell seen here is held by the clock at once, so it counts before the next read; a close seen here
@@ -267,7 +385,11 @@ int SdlBackend::Pump() {
   }
   if (WatchedClose() && events_.Closed()) return -1;
   TakeClose(0);
-  return clock_.Pump() != 0 || events_.Closed() ? -1 : 0;
+  if (clock_.Pump() != 0 || events_.Closed()) return -1;
+  // Between two frames: the speed followed, and a seek asked for made (one back does not return).
+  FollowSpeed();
+  ActOnWatchRequests();
+  return 0;
 }
 
 int SdlBackend::ReadKeys(unsigned char keys[256]) {

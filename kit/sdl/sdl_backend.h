@@ -26,6 +26,7 @@
 
 #include "kit/backend.h"
 #include "kit/clock/script_clock.h"
+#include "kit/input/actions.h"
 #include "kit/sdl/event_pump.h"
 #include "kit/sdl/sound_output.h"
 
@@ -55,6 +56,9 @@ class SdlBackend : public Backend {
   bool CanRestart() const final { return script_ != nullptr || rewound_ != nullptr; }
   void Restart(Mixer& mixer) final;
   void SetQuiet(bool quiet, int64_t frame) final;
+  bool Watched() const final { return open_ && watching_; }
+  int64_t WatchLength() const final { return scriptFrames_; }
+  bool WatchPaused() const final { return events_.Paused(); }
 
  protected:
   // What must come before SDL starts: its hints, and what may refuse the game before it does. False
@@ -98,6 +102,14 @@ class SdlBackend : public Backend {
   virtual void ShowQuiet(bool /*quiet*/, int64_t /*frame*/) {}
   // A rewind was asked for in a run that cannot rewind (kit/rewind.h's TurnRewindOff).
   virtual void ShowRewindOff() {}
+  // A long seek goes on (kit/watch.h tells how far): the last frame shown once more, with its progress.
+  virtual void ShowSeeking() {}
+  // Below 100 % a frame is shown for more than one paced frame: it is shown again, paced as a frame is.
+  virtual void ShowFrameAgain() {}
+  // One of the watching's keys was acted on.
+  virtual void ShowWatchKey() {}
+  // The game has started again from its first line (a seek back): watched again, not taken over.
+  virtual void ShowRestarted() {}
 
   EventPump& Events() { return events_; }
   SoundOutput& Sound() { return sound_; }
@@ -105,6 +117,10 @@ class SdlBackend : public Backend {
 
  private:
   void HandleEvents();
+  void HandleWatchKey(const SDL_KeyboardEvent& key);
+  bool Acts(WindowCommand command, const SDL_KeyboardEvent& key) const;
+  void FollowSpeed();
+  void PumpDuringSeek();
   void WatchForTakeOver(const unsigned char keys[256]);
   void TakeOver();
   bool Held() const;
@@ -143,8 +159,14 @@ class SdlBackend : public Backend {
   std::array<unsigned char, 256> firstKeys_{};  // ... and the keys seen then
   bool open_ = false;
   bool sdlUp_ = false;
-  bool closeTaken_ = false;  // the close is a line of the clock's
-  bool quiet_ = false;       // played quietly to a later frame: nothing shown, paced, pumped or waited
+  bool closeTaken_ = false;       // the close is a line of the clock's
+  bool quiet_ = false;            // played quietly to a later frame: nothing shown, paced, pumped or waited
+  bool soughtQuietly_ = false;    // ... and a seek is among those frames, not only the speed's
+  int64_t quietFrames_ = 0;       // frames of the seek so far
+  uint64_t quietSince_ = 0;       // the performance counter as the seek began
+  bool escapeCancelled_ = false;  // Escape cancelled a seek: it ends nothing until it is let go
+  int64_t scriptFrames_ = 0;      // the watched script's frames
+  int speed_ = 100;               // the speed the sound and the spells follow now
   EventPump events_;
   SoundOutput sound_;
   Mixer* mixer_ = nullptr;

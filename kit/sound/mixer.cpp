@@ -210,6 +210,23 @@ void Mixer::MoveGameClock(int64_t frames) {
   gameClock_ += frames;
 }
 
+void Mixer::CatchUpWithGame() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!gameClocked_) return;
+  for (int s = 0; s < used_; ++s) {
+    Voice& v = voices_[s];
+    if (v.owner < 0 || v.token == 0 || v.stopped) continue;
+    const int64_t start = clock_ - (gameClock_ - v.gameStart);
+    if (start == v.start) continue;
+    v.start = start;
+    if (v.stream) {
+      playTag_ = NextPlayTag(playTag_);
+      v.play = playTag_;
+      v.stream->Start(v.play);
+    }
+  }
+}
+
 void Mixer::Restart() {
   std::lock_guard<std::mutex> lock(mutex_);
   for (int s = 0; s < used_; ++s) voices_[s].stopped = true;
@@ -230,6 +247,7 @@ void Mixer::Clear() {
   retired_.clear();
   volume_.store(100, std::memory_order_relaxed);
   muted_.store(false, std::memory_order_relaxed);
+  silenced_.store(false, std::memory_order_relaxed);
   ResetRenderer();
 }
 

@@ -65,6 +65,12 @@ class Mixer {
   void SetVolume(int percent);
   void SetMuted(bool muted);
   bool Muted() const { return muted_.load(std::memory_order_relaxed); }
+  // Silent while a recording is watched at another speed than its own, apart from the player's mute.
+  void SetSilenced(bool silenced) { silenced_.store(silenced, std::memory_order_relaxed); }
+  // Every voice that plays goes to where the game clock has it: after the game has played on faster or
+  // slower than the sound (a seek, a speed), the sound is where the game is. A long clip's ring starts
+  // afresh and its decoder catches up to that place. Only with a game clock.
+  void CatchUpWithGame();
   // From now on the game's questions are answered by the game clock, which only MoveGameClock moves.
   void UseGameClock();
   void MoveGameClock(int64_t frames);
@@ -146,6 +152,7 @@ class Mixer {
 
   std::atomic<int> volume_{100};
   std::atomic<bool> muted_{false};
+  std::atomic<bool> silenced_{false};
 
   std::atomic<uint64_t> mixedUpTo_{0};  // the snapshot number of the last Mix chunk that returned
   std::atomic<int64_t> mixCalls_{0};

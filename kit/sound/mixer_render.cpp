@@ -185,7 +185,7 @@ void Mixer::MixChunk(int16_t* out, int frames) {
 
 // The master volume on the mixed sum, before it is clipped: full volume leaves every sample as it is.
 void Mixer::ApplyGain(Renderer& r, int frames) {
-  const int64_t target = muted_.load(std::memory_order_relaxed)
+  const int64_t target = muted_.load(std::memory_order_relaxed) || silenced_.load(std::memory_order_relaxed)
                              ? 0
                              : int64_t{volume_.load(std::memory_order_relaxed)} * kUnityGain / 100;
   if (r.gain < 0) r.gain = r.gainTo = target;  // the first sound starts at the volume set

@@ -1,6 +1,7 @@
 #include "kit/window/overlay.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "kit/kit.h"
 #include "kit/window/overlay_lines.h"
@@ -67,6 +68,30 @@ void Overlay::Boxed(int x, int y, const std::string& text) {
   text_.Draw(surface_, x + kOverlayPad, y + kOverlayPad, text.c_str(), kInk);
 }
 
+// A dark see-through box along the bottom, the moment and the length at its left, the bar (filled to the
+// moment; a seek under way marked lighter up to where it goes), the speed at its right.
+void Overlay::PaintTimeline(const TimelineContent& timeline) {
+  const SDL_Rect box{kTimelineLeft, kTimelineTop, kTimelineWidth, kTimelineHeight};
+  SDL_FillRect(surface_, &box, SDL_MapRGBA(surface_->format, 0, 0, 0, kBoxAlpha));
+  places_.push_back(box);
+  const int textY = kTimelineTop + (kTimelineHeight - kLineHeight) / 2;
+  text_.Draw(surface_, kTimelineLeft + kOverlayPad, textY, timeline.clock.c_str(), kInk);
+  const SDL_Rect bar{kTimelineBarLeft, kTimelineBarTop, kTimelineBarWidth, kTimelineBarHeight};
+  SDL_FillRect(surface_, &bar, SDL_MapRGBA(surface_->format, 0x58, 0x58, 0x58, 0xFF));
+  if (timeline.sought >= 0) {
+    const int from = std::min(timeline.filled, timeline.sought);
+    const SDL_Rect sought{kTimelineBarLeft + from, kTimelineBarTop,
+                          std::abs(timeline.sought - timeline.filled) + 1, kTimelineBarHeight};
+    SDL_FillRect(surface_, &sought, SDL_MapRGBA(surface_->format, 0xB0, 0xA0, 0x40, 0xFF));
+  }
+  const SDL_Rect filled{kTimelineBarLeft, kTimelineBarTop, timeline.filled, kTimelineBarHeight};
+  SDL_FillRect(surface_, &filled, SDL_MapRGBA(surface_->format, 0xF0, 0xF0, 0xF0, 0xFF));
+  if (!timeline.speed.empty()) {
+    text_.Draw(surface_, kTimelineBarLeft + kTimelineBarWidth + 2 * kOverlayPad, textY,
+               timeline.speed.c_str(), kInk);
+  }
+}
+
 void Overlay::Paint(const OverlayContent& content) {
   SDL_FillRect(surface_, nullptr, SDL_MapRGBA(surface_->format, 0, 0, 0, 0));
   places_.clear();
@@ -105,6 +130,7 @@ void Overlay::Paint(const OverlayContent& content) {
     Boxed(kMarkRight - width, kMarkY, content.mark);
   }
   centred(kNoticeY, content.notice);
+  if (!content.timeline.clock.empty()) PaintTimeline(content.timeline);
 }
 
 }  // namespace kit

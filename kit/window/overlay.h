@@ -1,8 +1,9 @@
 // What the window draws over the game's frame in words: a notice, the corner's mark, the pause's words,
-// the Title screen's hint and the help panel. They are drawn in the labels' font into a transparent
-// surface of the frame's own 640 x 480 pixels, light text on a dark see-through box, and that surface is
-// laid over the picture at the frame's layout, so it scales as the frame does. Nothing of it goes into
-// the game's frame: a trace, a recording, F12's picture and yokero-sim's frames are the same with it.
+// the Title screen's hint, the help panel and a watched recording's timeline. They are drawn in the labels'
+// font into a transparent surface of the frame's own 640 x 480 pixels, light text on a dark see-through box,
+// and that surface is laid over the picture at the frame's layout, so it scales as the frame does. Nothing of
+// it goes into the game's frame: a trace, a recording, F12's picture and yokero-sim's frames are the same
+// with it.
 #pragma once
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "kit/assets/text.h"
+#include "kit/window/timeline.h"
 
 namespace kit {
 
@@ -31,11 +33,12 @@ struct HelpPanel {
 };
 
 struct OverlayContent {
-  std::string notice;     // centred near the bottom
-  std::string mark;       // top right
-  std::string paused;     // under the pause's bars
-  std::string titleHint;  // under the Title screen's instruction line
-  HelpPanel help;         // shown when it has rows
+  std::string notice;        // centred near the bottom
+  std::string mark;          // top right
+  std::string paused;        // under the pause's bars
+  std::string titleHint;     // under the Title screen's instruction line
+  HelpPanel help;            // shown when it has rows
+  TimelineContent timeline;  // along the bottom while a recording is watched, when it has a clock
   bool Empty() const { return *this == OverlayContent{}; }
   bool operator==(const OverlayContent&) const = default;
 };
@@ -57,6 +60,7 @@ class Overlay {
   void Paint(const OverlayContent& content);
   // A dark see-through box around `text` with its top-left at (x, y), the text inside it.
   void Boxed(int x, int y, const std::string& text);
+  void PaintTimeline(const TimelineContent& timeline);
 
   TextRenderer text_;
   SDL_Surface* surface_ = nullptr;

@@ -19,11 +19,11 @@ inline constexpr int kMarkWidth = 200;    // the corner's mark, top right
 inline constexpr int kTitleHintX = 20;    // under the game's instruction line at (20, 240)
 inline constexpr int kTitleHintY = 272;
 inline constexpr int kHelpLeft = 40;  // the help panel
-inline constexpr int kHelpTop = 36;
+inline constexpr int kHelpTop = 16;
 inline constexpr int kHelpWidth = 560;
 inline constexpr int kHelpLabelWidth = 150;  // the left column: what a key does
 inline constexpr int kHelpKeysWidth = 180;   // the middle one: its keys; then its pad buttons
-inline constexpr int kHelpRowHeight = 18;
+inline constexpr int kHelpRowHeight = 17;
 
 // One of the window's lines. `width`: the widest box it must fit in, its padding included; `{}` in a line
 // stands for a value filled in as it is shown (a number, a file's name).

@@ -5,7 +5,9 @@
 // at 60 Hz, and the thread that decodes ahead for the sound device. Over the frame, never in it, the
 // window says what happened (kit/window/notices.h, kit/window/overlay.h): the sound switched, a picture
 // saved, the pause, a recording watched or taken over; F1 holds the game as P does and lists the keys, and
-// the Title screen gets a line that says so.
+// the Title screen gets a line that says so. While a recording is watched, a timeline along the bottom
+// (kit/window/timeline.h) shows for a moment when the mouse moves or a watching key is pressed, and all
+// through a long seek; a click or a drag on it seeks there.
 #include <SDL.h>
 
 #include <chrono>
@@ -26,6 +28,7 @@
 #include "kit/settings/settings_keeper.h"
 #include "kit/sound/mixer.h"
 #include "kit/warn.h"
+#include "kit/watch.h"
 #include "kit/window/decoder_thread.h"
 #include "kit/window/hang_up.h"
 #include "kit/window/notices.h"
@@ -34,6 +37,7 @@
 #include "kit/window/quiet_alsa.h"
 #include "kit/window/screenshot.h"
 #include "kit/window/single_instance.h"
+#include "kit/window/timeline.h"
 #include "kit/window/window.h"
 #include "kit/window/window_screen.h"
 #include "kit/window/x11_window.h"
@@ -43,6 +47,8 @@ namespace {
 
 // Audio device buffer: small enough for a prompt start, large enough that the device paces true.
 constexpr int kAudioFrames = 1024;
+// How long the timeline stays after the mouse moved or a watching key was pressed, in real ms.
+constexpr int64_t kTimelineMs = 2000;
 
 static_assert(OwnerOf(WindowCommand::kFullscreen) == KeyOwner::kDesktopWindow &&
                   OwnerOf(WindowCommand::kPicture) == KeyOwner::kDesktopWindow &&
@@ -90,6 +96,7 @@ class WindowBackend final : public SdlBackend {
         pacing_(options.pacing),
         onDisplayLost_(std::move(options.onDisplayLost)),
         settings_(std::move(options.settings)),
+        seekBackOff_(std::move(options.seekBackOff)),
         pacer_(SystemPacerClock()) {
     saver_.OnWritten([this](const std::string& path) {
       std::lock_guard<std::mutex> lock(writtenMutex_);
@@ -123,7 +130,17 @@ class WindowBackend final : public SdlBackend {
   // F12 names a frame by its number from the game's start, however many were played quietly.
   void ShowQuiet(bool quiet, int64_t frame) override {
     if (!quiet) shownCount_ = frame;
+    if (!quiet) seekShown_ = false;
   }
+  void ShowSeeking() override;
+  void ShowFrameAgain() override;
+  void ShowWatchKey() override { timelineUntil_ = RealMs() + kTimelineMs; }
+  void ShowRestarted() override;
+  bool SeekBackOff() const override { return !seekBackOff_.empty(); }
+  void SeekBackRefused() override {
+    notices_.Say(std::string(OverlayText("no_seek_back_" + seekBackOff_, LabelLanguage())), RealMs());
+  }
+  void OnMouse(const SDL_Event& event);
   void ShowMuted(bool muted) override;
   void ShowRewindOff() override {
     notices_.Say(std::string(OverlayText("rewind_off", LabelLanguage())), RealMs());
@@ -142,6 +159,7 @@ class WindowBackend final : public SdlBackend {
   PacingOrder pacing_;
   std::function<void()> onDisplayLost_;
   SettingsKeeper settings_;
+  std::string seekBackOff_;  // why a seek back is refused; empty: it is not
   WindowScreen screen_;
   Pacer pacer_;
   DecoderThread decoder_;  // decodes long clips ahead, so that the device's thread only mixes
@@ -151,9 +169,12 @@ class WindowBackend final : public SdlBackend {
   int64_t shownCount_ = 0;
   Mixer* mixer_ = nullptr;
   Notices notices_;
-  bool titleLine_ = false;  // the frame holds the Title screen's instruction line
-  bool help_ = false;       // F1 paused the game: the help panel shows while the pause lasts
-  bool watched_ = false;    // a recording was being watched at the last frame
+  bool titleLine_ = false;     // the frame holds the Title screen's instruction line
+  bool help_ = false;          // F1 paused the game: the help panel shows while the pause lasts
+  bool watched_ = false;       // a recording was being watched at the last frame
+  int64_t timelineUntil_ = 0;  // real ms: the timeline shows until then
+  bool dragging_ = false;      // the pointer holds the timeline's bar
+  bool seekShown_ = false;     // a long seek shows its progress
   std::mutex writtenMutex_;
   std::optional<std::string> written_;  // a picture the saver wrote (empty: could not), not yet said
   FrameSaver saver_;                    // writes F12's frames off the game's thread
@@ -244,6 +265,60 @@ void WindowBackend::RestartPacing() {
 void WindowBackend::OnEvent(const SDL_Event& event) {
   if (event.type == SDL_WINDOWEVENT) screen_.Handle(event.window);
   if (event.type == SDL_KEYDOWN) OnKeyDown(event.key);
+  OnMouse(event);
+}
+
+// The mouse shows the timeline while a recording is watched; the left button on it seeks there, and
+// holding it, dragging seeks along.
+void WindowBackend::OnMouse(const SDL_Event& event) {
+  int x = 0;
+  int y = 0;
+  if (event.type == SDL_MOUSEMOTION) {
+    x = event.motion.x;
+    y = event.motion.y;
+    if (!(event.motion.state & SDL_BUTTON_LMASK)) dragging_ = false;
+  } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+    if (event.button.button != SDL_BUTTON_LEFT) return;
+    x = event.button.x;
+    y = event.button.y;
+    if (event.type == SDL_MOUSEBUTTONUP) dragging_ = false;
+  } else {
+    return;
+  }
+  if (!Watching()) {
+    dragging_ = false;
+    return;
+  }
+  timelineUntil_ = RealMs() + kTimelineMs;
+  const bool pressed = event.type == SDL_MOUSEBUTTONDOWN;
+  if (!pressed && !(event.type == SDL_MOUSEMOTION && dragging_)) return;
+  const std::optional<std::pair<int, int>> point = screen_.FramePoint(x, y);
+  if (!point) return;
+  const std::optional<int64_t> frame =
+      TimelineFrameAt(point->first, point->second, CurrentWatch().length, dragging_);
+  if (!frame) return;
+  dragging_ = true;
+  RequestSeek(*frame);
+}
+
+// Every so often during a long seek: the last frame shown, with the timeline's progress over it.
+void WindowBackend::ShowSeeking() {
+  seekShown_ = true;
+  ComposeOverlay(false);
+  screen_.ShowAgain(false);
+}
+
+// Below 100 %: the frame once more, paced as a frame is.
+void WindowBackend::ShowFrameAgain() {
+  ComposeOverlay(false);
+  if (TimerPaces(PacingOrder::kWaitBeforePresent)) pacer_.WaitForFrame();
+  screen_.ShowAgain(false);
+}
+
+// A seek back starts the game again watched, whatever was taken over: the corner says so again.
+void WindowBackend::ShowRestarted() {
+  watched_ = Watching();
+  if (watched_) notices_.Mark(std::string(OverlayText("watching", LabelLanguage())));
 }
 
 void WindowBackend::OnKeyDown(const SDL_KeyboardEvent& key) {
@@ -311,6 +386,14 @@ void WindowBackend::ComposeOverlay(bool paused) {
     content.paused = OverlayText("paused", language);
   }
   if (titleLine_ && !paused) content.titleHint = OverlayText("title_hint", language);
+  const WatchView watch = CurrentWatch();
+  if (!watch.watching) dragging_ = false;
+  if (watch.watching && (now < timelineUntil_ || dragging_ || (watch.seeking && seekShown_))) {
+    const bool seeking = watch.seeking && seekShown_;
+    content.timeline = MakeTimeline(watch.frame, watch.length, watch.speedPercent,
+                                    seeking ? std::optional<int64_t>(watch.target) : std::nullopt);
+    if (seeking) content.notice = OverlayText("seeking", language);
+  }
   screen_.SetOverlay(std::move(content));
 }
 
@@ -327,7 +410,7 @@ HelpPanel WindowBackend::MakeHelp() const {
         {std::string(OverlayText("action." + std::string(action.action), language)), action.keys, pad});
   }
   help.rows.emplace_back();
-  for (const CommandKeys& command : WindowKeysAsNamed(true, settings_.Settings().keys)) {
+  for (const CommandKeys& command : WindowKeysAsNamed(true, &settings_.Settings().keys)) {
     help.rows.push_back(
         {std::string(OverlayText("window." + std::string(command.command), language)), command.keys, ""});
   }

@@ -133,6 +133,26 @@ std::optional<SDL_Rect> WindowScreen::Compose() {
   return to;
 }
 
+// Window points to drawable pixels (more of them on a high-density screen), then through the layout.
+std::optional<std::pair<int, int>> WindowScreen::FramePoint(int x, int y) const {
+  int pointsWide = 0;
+  int pointsHigh = 0;
+  int width = 0;
+  int height = 0;
+  if (!window_ || !renderer_ || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0)
+    return std::nullopt;
+  SDL_GetWindowSize(window_, &pointsWide, &pointsHigh);
+  if (pointsWide <= 0 || pointsHigh <= 0) return std::nullopt;
+  const FrameLayout layout = LayOutFrame(width, height, fullscreen_);
+  const PixelRect& picture = layout.picture;
+  if (picture.w <= 0 || picture.h <= 0) return std::nullopt;
+  const int64_t px = int64_t{x} * width / pointsWide - picture.x;
+  const int64_t py = int64_t{y} * height / pointsHigh - picture.y;
+  // Rounded down on both sides of the picture's edge, so that a point left of it is never column 0.
+  auto down = [](int64_t n, int64_t d) { return static_cast<int>(n >= 0 ? n / d : (n - d + 1) / d); };
+  return std::pair{down(px * kFrameWidth, picture.w), down(py * kFrameHeight, picture.h)};
+}
+
 void WindowScreen::ShowAgain(bool paused) {
   const std::optional<SDL_Rect> picture = Compose();
   if (!picture) return;

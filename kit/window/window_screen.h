@@ -37,6 +37,9 @@ class WindowScreen {
   // `paused` (kit/window/pause_mark.h; the help panel in the bars' place when it shows), and the
   // overlay's words over all.
   void ShowAgain(bool paused);
+  // The point of the frame's own 640 x 480 pixels under the window's point (x, y), in window points as
+  // the mouse's events give them; outside the picture it lies outside the frame. None without a window.
+  std::optional<std::pair<int, int>> FramePoint(int x, int y) const;
   // The words over the frame from the next Draw or ShowAgain on (kit/window/overlay.h).
   void SetOverlay(OverlayContent content) { content_ = std::move(content); }
 

@@ -90,6 +90,10 @@ constexpr std::pair<std::string_view, std::string_view> kWhatKeysDo[] = {
     {"close", "close the window"},
     {"help", "show the keys over the game, paused; F1 or P plays on"},
     {"rewind", "while playing, held: a second back, four times a second"},
+    {"seek", "watching a recording: 5 seconds back, 5 seconds on"},
+    {"ends", "watching a recording: to its start, to its last frame"},
+    {"step", "watching a recording, paused: one frame on"},
+    {"speed", "watching a recording: slower, faster (x1/4 to x8)"},
 };
 
 std::string_view WhatKeyDoes(std::string_view name) {
@@ -317,7 +321,7 @@ std::string YokeroHelp(const KeysAsBound& keys) {
     rows.push_back({r.keys.empty() ? "(no key)" : r.keys, r.pad, does});
     actions += (actions.empty() ? "" : " ") + r.name;
   }
-  // A window key given to an action (Backspace) leaves its command without one.
+  // A window key the player gave to an action is that action's: the command may be left with none.
   for (const KeysAsBound::Row& r : keys.window)
     rows.push_back({r.keys.empty() ? "(no key)" : r.keys, "", std::string(WhatKeyDoes(r.name))});
   // A key list too long for its column stands on a line of its own.

@@ -172,17 +172,18 @@ TEST(ActionKeys, TheKeysAsBoundAndThePadsButtons) {
   }
   std::vector<std::string> commands;
   for (const CommandKeys& k : WindowKeysAsNamed()) commands.push_back(std::string(k.command) + ": " + k.keys);
-  EXPECT_EQ(commands,
-            (std::vector<std::string>{"pause: P", "mute: M", "fullscreen: F11, Alt+Return, Alt+Keypad Enter",
-                                      "picture: F12", "close: Alt+F4", "help: F1", "rewind: Backspace"}));
+  EXPECT_EQ(commands, (std::vector<std::string>{
+                          "pause: P", "mute: M", "fullscreen: F11, Alt+Return, Alt+Keypad Enter",
+                          "picture: F12", "close: Alt+F4", "help: F1", "seek: J, L", "ends: Home, End",
+                          "step: .", "speed: -, =, Keypad -, Keypad +", "rewind: Backspace"}));
   commands.clear();
   for (const CommandKeys& k : WindowKeysAsNamed(false)) commands.push_back(std::string(k.command));
-  EXPECT_EQ(commands, (std::vector<std::string>{"pause", "mute", "rewind"}));
+  EXPECT_EQ(commands, (std::vector<std::string>{"pause", "mute", "seek", "ends", "step", "speed", "rewind"}));
   // Backspace given to an action plays it: the rewind is then without a key.
   KeyBindings bindings;
   ASSERT_EQ(bindings.Bind("beam", "Backspace"), "");
   commands.clear();
-  for (const CommandKeys& k : WindowKeysAsNamed(true, bindings)) {
+  for (const CommandKeys& k : WindowKeysAsNamed(true, &bindings)) {
     if (k.command == "rewind" || k.command == "help")
       commands.push_back(std::string(k.command) + ": " + k.keys);
   }

@@ -181,7 +181,7 @@ TEST(KeyBindings, ExactlyTheWindowsKeysAndEscapeKeepTheirMeaning) {
   std::set<std::string> expected = {"Escape"};
   std::string reserved;
   for (const WindowKey& k : kWindowKeys) {
-    if (k.withAlt || GivesWayToBoundKeys(k.command)) continue;
+    if (k.withAlt || YieldsToBindings(k.command)) continue;
     expected.insert(SDL_GetScancodeName(k.key.scancode));
     reserved += SDL_GetScancodeName(k.key.scancode) + std::string(", ");
   }

@@ -68,7 +68,10 @@ TEST(PageActions, TheWindowsKeysThatThePageHandles) {
   std::vector<std::string> written;
   for (const Entry& e : Entries(PageActionsScript(), "windowKeys")) written.push_back(e.name + " " + e.key);
   EXPECT_EQ(written, expected);
-  EXPECT_EQ(written, (std::vector<std::string>{"pause KeyP", "mute KeyM"}));
+  EXPECT_EQ(written,
+            (std::vector<std::string>{"pause KeyP", "mute KeyM", "seek KeyJ", "seek KeyL", "ends Home",
+                                      "ends End", "step Period", "speed Minus", "speed Equal",
+                                      "speed NumpadSubtract", "speed NumpadAdd", "rewind Backspace"}));
 }
 
 }  // namespace

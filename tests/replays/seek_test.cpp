@@ -21,6 +21,7 @@
 #include "game/shell/run_game.h"
 #include "kit/headless/headless.h"
 #include "kit/kit.h"
+#include "kit/watch.h"
 #include "programs/replay/script_reader.h"
 #include "tests/support/test_paths.h"
 
@@ -72,9 +73,17 @@ replay::ScriptInput ReadGolden(const std::string& name) {
   return input;
 }
 
+// How a run reaches its frames: by SeekToFrame at once, or by the watch's requests (kit/watch.h), acted
+// on at the next message pump; at a speed.
+struct Way {
+  bool requests = false;
+  int speedPercent = 100;
+};
+
 struct Run {
   int exitCode = 0;
   std::map<int64_t, Seen> shown;  // by frame: every frame shown, or those sought
+  std::vector<Seen> played;       // every evaluation of the last game started, shown or not
   std::vector<Seen> reached;      // the frames sought, in the order sought, as they were reached
   Seen last;                      // the run's last evaluation (the failing one)
   int64_t endTime = 0;
@@ -82,7 +91,7 @@ struct Run {
 
 // Plays `name` on the headless stage. Without `seeks`, every frame is shown; with them, the run seeks to
 // the first before it starts and to each next one as it shows the one before.
-Run Play(const std::string& name, const std::vector<int64_t>& seeks = {}) {
+Run Play(const std::string& name, const std::vector<int64_t>& seeks = {}, Way way = {}) {
   replay::ScriptInput input = ReadGolden(name);
   Run run;
   Watcher watcher;
@@ -102,17 +111,24 @@ Run Play(const std::string& name, const std::vector<int64_t>& seeks = {}) {
     }
     if (next >= seeks.size() || index != seeks[next]) return;
     run.reached.push_back(seen);
-    if (++next < seeks.size()) kit::SeekToFrame(seeks[next]);
+    if (++next >= seeks.size()) return;
+    if (way.requests) {
+      kit::RequestSeek(seeks[next]);
+    } else {
+      kit::SeekToFrame(seeks[next]);
+    }
   };
   kit::UseHeadless(std::move(options));
   SetGameObserver(&watcher);
   if (!seeks.empty()) kit::SeekToFrame(seeks[0]);
+  if (way.speedPercent != 100) kit::RequestSpeed(way.speedPercent);
   char previous[4096];
   if (getcwd(previous, sizeof previous) == nullptr) throw std::runtime_error("getcwd");
   if (chdir(test_paths::AssetsDir().c_str()) != 0) throw std::runtime_error("chdir to the assets");
   run.exitCode = KitRun(&RunGame);
   if (chdir(previous) != 0) throw std::runtime_error("chdir back");
   SetGameObserver(nullptr);
+  run.played = watcher.frames;
   run.last = watcher.frames.back();
   run.endTime = GameTime();
   return run;
@@ -156,9 +172,9 @@ std::optional<Seen> ShownAt(const Run& whole, int64_t frame) {
   return found->second;
 }
 
-void ExpectSameRun(const std::string& name, const std::vector<int64_t>& seeks) {
+void ExpectSameRun(const std::string& name, const std::vector<int64_t>& seeks, Way way = {}) {
   const Run& whole = Whole(name);
-  const Run sought = Play(name, seeks);
+  const Run sought = Play(name, seeks, way);
   size_t reached = 0;
   for (size_t i = 0; i < seeks.size(); ++i) {
     const std::optional<Seen> expected = ShownAt(whole, seeks[i]);
@@ -208,6 +224,50 @@ TEST_P(SeekTest, SeeksInAnyOrderShowTheFramesPlayed) {
     for (int64_t frame : seeks) named << frame << " ";
     SCOPED_TRACE(named.str());
     ExpectSameRun(GetParam(), seeks);
+  }
+}
+
+// The same through the watch's requests, as the window's keys and timeline ask: each is acted on at the
+// next message pump, a frame past the end going to the last one.
+TEST_P(SeekTest, RequestedSeeksInAnyOrderShowTheFramesPlayed) {
+  std::vector<int64_t> frames;
+  for (const auto& [what, frame] : Targets(Whole(GetParam()))) {
+    if (what != "past the end") frames.push_back(frame);
+  }
+  std::sort(frames.begin(), frames.end());
+  std::vector<int64_t> mixed;
+  for (size_t i = 0; i < frames.size(); ++i) mixed.push_back(frames[(i * 5 + 3) % frames.size()]);
+  for (std::vector<int64_t> order : {frames, std::vector<int64_t>(frames.rbegin(), frames.rend()), mixed}) {
+    // A seek to the frame shown has nothing to do: no frame is shown again.
+    order.erase(std::unique(order.begin(), order.end()), order.end());
+    std::ostringstream named;
+    for (int64_t frame : order) named << frame << " ";
+    SCOPED_TRACE(named.str());
+    ExpectSameRun(GetParam(), order, {.requests = true});
+  }
+}
+
+// Faster or slower, the game plays the same frames, each with the same state and time, to the same end;
+// above 100 % only every (speed / 100)th frame is drawn and shown, with the pixels it has played straight.
+TEST_P(SeekTest, SpeedsChangeNoFrame) {
+  const ::Run& whole = Whole(GetParam());
+  for (int speed : {25, 50, 200, 400, 800}) {
+    SCOPED_TRACE("speed " + std::to_string(speed));
+    const ::Run run = Play(GetParam(), {}, {.requests = false, .speedPercent = speed});
+    EXPECT_EQ(run.played, whole.played);
+    const int every = std::max(speed / 100, 1);
+    std::vector<int64_t> expected;
+    std::vector<int64_t> shown;
+    for (const auto& [frame, seen] : whole.shown) {
+      if (frame == 0 || frame % every == every - 1) expected.push_back(frame);
+    }
+    for (const auto& [frame, seen] : run.shown) {
+      shown.push_back(frame);
+      EXPECT_EQ(seen, whole.shown.at(frame)) << "frame " << frame;
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(run.exitCode, whole.exitCode);
+    EXPECT_EQ(run.endTime, whole.endTime);
   }
 }
 

@@ -77,8 +77,8 @@ class Backend {
   virtual bool Watched() const { return false; }
   virtual int64_t WatchLength() const { return 0; }
   virtual bool WatchPaused() const { return false; }
-  // Whether a seek back is refused while watching, and telling the viewer so when one is asked for.
-  virtual bool SeekBackOff() const { return false; }
+  // A seek back was asked for in a run that cannot cut back what it writes (kit/rewind.h): the viewer is
+  // told so.
   virtual void SeekBackRefused() {}
 
   // Whether the sound file `path` is still on its way to the game (the page fetches its music while the

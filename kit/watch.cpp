@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kit/backend.h"
+#include "kit/rewind.h"
 #include "kit/seek.h"
 #include "kit/warn.h"
 
@@ -109,9 +110,16 @@ void ActOnWatchRequests() {
   const int64_t frame = std::clamp<int64_t>(*r.seek, 0, last);
   r.seek.reset();
   if (frame == CurrentFrame() && !SeekingQuietly()) return;
-  if (frame <= CurrentFrame() && backend->SeekBackOff()) {
-    OpenBackend()->SeekBackRefused();
-    return;
+  if (frame <= CurrentFrame()) {
+    // Back, the game starts again: what the program writes of it (the recording of a take-over, the
+    // trace) is cut back to the frame sought first, as a rewind cuts it; where it cannot be, no seek back.
+    const RewindView rewind = CurrentRewind();
+    if (rewind.off) {
+      WarnOnce("seek back", std::string("seeking back is off: ") + rewind.whyOff);
+      OpenBackend()->SeekBackRefused();
+      return;
+    }
+    CutForRewind(CurrentFrame(), frame);
   }
   SeekToFrame(frame);
 }

@@ -22,14 +22,18 @@ std::vector<ActionKeys> ActionKeysAsBound(const KeyBindings& bindings) {
   return list;
 }
 
-std::vector<CommandKeys> WindowKeysAsNamed(bool desktop, const KeyBindings* bindings) {
+std::vector<CommandKeys> WindowKeysAsNamed(bool desktop, const KeyBindings& bindings) {
   std::vector<CommandKeys> list;
   for (const WindowKey& k : kWindowKeys) {
     if (!desktop && !OnThePage(k.owner)) continue;
-    if (list.empty() || list.back().command != k.name) list.push_back({k.name, ""});
-    if (bindings && YieldsToBindings(k.command) && bindings->Binds(k.key.scancode)) continue;
-    const std::string key = (k.withAlt ? "Alt+" : "") + std::string(SDL_GetScancodeName(k.key.scancode));
-    list.back().keys += (list.back().keys.empty() ? "" : ", ") + key;
+    const bool given = GivesWayToBoundKeys(k.command) && bindings.Binds(k.key.scancode);
+    const std::string key =
+        given ? "" : (k.withAlt ? "Alt+" : "") + std::string(SDL_GetScancodeName(k.key.scancode));
+    if (!list.empty() && list.back().command == k.name) {
+      list.back().keys += (list.back().keys.empty() || key.empty() ? "" : ", ") + key;
+    } else {
+      list.push_back({k.name, key});
+    }
   }
   return list;
 }

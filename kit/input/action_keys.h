@@ -22,14 +22,14 @@ struct ActionKeys {
 std::vector<ActionKeys> ActionKeysAsBound(const KeyBindings& bindings);
 
 // One of the window's own commands and its keys ("fullscreen": "F11, Alt+Return, Alt+Keypad Enter"), in
-// the table's order; `desktop` false leaves out what only the desktop's window handles. With `bindings`,
-// a key the player gave to an action is left out of a command that yields it (the watching's keys): such
-// a command may be left with no key.
+// the table's order; `desktop` false leaves out what only the desktop's window handles. A key that gives
+// way to the player's keys is left out when `bindings` gave it to an action: its command may then have no
+// key (empty `keys`).
 struct CommandKeys {
   std::string_view command;
   std::string keys;
 };
-std::vector<CommandKeys> WindowKeysAsNamed(bool desktop = true, const KeyBindings* bindings = nullptr);
+std::vector<CommandKeys> WindowKeysAsNamed(bool desktop = true, const KeyBindings& bindings = {});
 
 // A pad button's short name (an SDL_GameControllerButton; the header leaves SDL to its users): "A",
 // "Start", "Back"; the D-pad's arms by their arrow ("D-pad \u2191").

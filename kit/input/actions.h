@@ -80,6 +80,7 @@ enum class WindowCommand {
   kPicture,
   kClose,
   kHelp,
+  kRewind,
   // While a recording is watched: seek 5 s back or on, to its start or its last frame, one frame on
   // while paused, slower or faster.
   kSeekBack,
@@ -89,8 +90,6 @@ enum class WindowCommand {
   kFrameStep,
   kSlower,
   kFaster,
-  // While playing: a second back.
-  kRewind,
 };
 
 struct WindowKey {
@@ -113,6 +112,7 @@ inline constexpr WindowKey kWindowKeys[] = {
     {WindowCommand::kPicture,    "picture",    KeyOwner::kDesktopWindow,  {SDL_SCANCODE_F12, "F12"},             false},
     {WindowCommand::kClose,      "close",      KeyOwner::kDesktopWindow,  {SDL_SCANCODE_F4, "F4"},               true},
     {WindowCommand::kHelp,       "help",       KeyOwner::kDesktopWindow,  {SDL_SCANCODE_F1, "F1"},               false},
+    {WindowCommand::kRewind,     "rewind",     KeyOwner::kSdlBackend,     {SDL_SCANCODE_BACKSPACE, "Backspace"}, false},
     // The watching's keys, one line of the help for each name.
     {WindowCommand::kSeekBack,   "seek",       KeyOwner::kSdlBackend,     {SDL_SCANCODE_J, "KeyJ"},              false},
     {WindowCommand::kSeekOn,     "seek",       KeyOwner::kSdlBackend,     {SDL_SCANCODE_L, "KeyL"},              false},
@@ -123,28 +123,8 @@ inline constexpr WindowKey kWindowKeys[] = {
     {WindowCommand::kFaster,     "speed",      KeyOwner::kSdlBackend,     {SDL_SCANCODE_EQUALS, "Equal"},        false},
     {WindowCommand::kSlower,     "speed",      KeyOwner::kSdlBackend,     {SDL_SCANCODE_KP_MINUS, "NumpadSubtract"}, false},
     {WindowCommand::kFaster,     "speed",      KeyOwner::kSdlBackend,     {SDL_SCANCODE_KP_PLUS, "NumpadAdd"},   false},
-    {WindowCommand::kRewind,     "rewind",     KeyOwner::kSdlBackend,     {SDL_SCANCODE_BACKSPACE, "Backspace"}, false},
 };
 // clang-format on
-
-// Whether a key the player gives to a game action in [keys] wins over `command`: the command then goes
-// without that key. The watching's keys act only while a recording is watched, and the rewind's is one a
-// player may want for the game; the others are the window's whatever is played.
-constexpr bool YieldsToBindings(WindowCommand command) {
-  switch (command) {
-    case WindowCommand::kSeekBack:
-    case WindowCommand::kSeekOn:
-    case WindowCommand::kSeekStart:
-    case WindowCommand::kSeekEnd:
-    case WindowCommand::kFrameStep:
-    case WindowCommand::kSlower:
-    case WindowCommand::kFaster:
-    case WindowCommand::kRewind:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // The layer that handles `command`'s keys.
 constexpr KeyOwner OwnerOf(WindowCommand command) {
@@ -152,6 +132,26 @@ constexpr KeyOwner OwnerOf(WindowCommand command) {
     if (k.command == command) return k.owner;
   }
   return KeyOwner::kDesktopWindow;
+}
+
+// The window's commands whose keys give way to the player's: a key given to an action in [keys] plays
+// that action, and the command is not acted on by it (the lists show the command without that key).
+// The rewind and the watching's keys act only in play or only while a recording is watched, so a player
+// may want them for the game.
+constexpr bool GivesWayToBoundKeys(WindowCommand command) {
+  switch (command) {
+    case WindowCommand::kRewind:
+    case WindowCommand::kSeekBack:
+    case WindowCommand::kSeekOn:
+    case WindowCommand::kSeekStart:
+    case WindowCommand::kSeekEnd:
+    case WindowCommand::kFrameStep:
+    case WindowCommand::kSlower:
+    case WindowCommand::kFaster:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Whether a key pressed with `modifiers` held is one of `command`'s keys.

@@ -14,7 +14,7 @@ namespace {
 // one that yields to the player's keys), and Escape, which always quits: no action may take them.
 bool IsReserved(SDL_Scancode scancode) {
   for (const WindowKey& k : kWindowKeys) {
-    if (!k.withAlt && !YieldsToBindings(k.command) && k.key.scancode == scancode) return true;
+    if (!k.withAlt && !GivesWayToBoundKeys(k.command) && k.key.scancode == scancode) return true;
   }
   return scancode == SDL_SCANCODE_ESCAPE;
 }
@@ -133,7 +133,7 @@ std::vector<std::string> KeyBindings::Unkeyed() const {
 std::string KeyBindings::Reserved() {
   std::string names;
   for (const WindowKey& k : kWindowKeys) {
-    if (!k.withAlt && !YieldsToBindings(k.command)) names += NameOf(k.key.scancode) + ", ";
+    if (!k.withAlt && !GivesWayToBoundKeys(k.command)) names += NameOf(k.key.scancode) + ", ";
   }
   return names + NameOf(SDL_SCANCODE_ESCAPE);
 }

@@ -13,9 +13,9 @@
 // plays nothing, so the game, the recording and the trace see the game's keys only. Every other key plays
 // itself, as ever. Keys are named as SDL names them (SDL_GetScancodeName, any case). The actions and their
 // names are kit/input/actions.h's. The window's own keys that act without Alt (P, M, F11, F12) and Escape
-// cannot be bound: Escape always quits, whatever else quit is given. The watching's keys (J, L, Home, End,
-// Period, Minus, Equals) and the rewind's (Backspace) can: a key given to an action plays the action and
-// no longer acts on the watching or rewinds.
+// cannot be bound: Escape always quits, whatever else quit is given. Backspace (rewind) and the watching's
+// keys (J, L, Home, End, Period, Minus, Equals) can: given to an action, a key plays that action and acts
+// on the rewind or the watching no more.
 #pragma once
 
 #include <map>

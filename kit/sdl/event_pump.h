@@ -50,7 +50,8 @@ class EventPump {
   bool QuitWaiting() const;
   // The keys bound to the game's actions, from now on.
   void Bind(KeyBindings bindings) { bindings_ = std::move(bindings); }
-  const KeyBindings& Bindings() const { return bindings_; }
+  // Whether the player gave the key to an action (a window key that gives way to it then does nothing).
+  bool BindsKey(SDL_Scancode scancode) const { return bindings_.Binds(scancode); }
   // The close box by another way (Alt+F4, Escape while a script is watched).
   void MarkClosed() { closed_ = true; }
   // Fills the Key snapshot and starts a new "since the previous read" period.

@@ -64,8 +64,8 @@ SdlBackend::SdlBackend(int64_t epoch, std::optional<Script> watch, LineHook onLi
           mixer_->SetMuted(!mixer_->Muted());
           ShowMuted(mixer_->Muted());
         }
-        WatchForRewind(event);
         if (event.type == SDL_KEYDOWN) HandleWatchKey(event.key);
+        WatchForRewind(event);
         OnEvent(event);
       }) {
   scriptFrames_ = Frames(script_.get());
@@ -76,7 +76,7 @@ SdlBackend::SdlBackend(int64_t epoch, std::optional<Script> watch, LineHook onLi
 // command yields to that.
 bool SdlBackend::Acts(WindowCommand command, const SDL_KeyboardEvent& key) const {
   return IsWindowKey(command, key.keysym.scancode, key.keysym.mod) &&
-         !(YieldsToBindings(command) && events_.Bindings().Binds(key.keysym.scancode));
+         !(GivesWayToBoundKeys(command) && events_.BindsKey(key.keysym.scancode));
 }
 
 // The watching's keys, while a recording is watched: J and L 5 s back and on (held, again and again),
@@ -113,6 +113,7 @@ void SdlBackend::WatchClock() {
 
 // The watched script from its start, the player not yet taking over; time starts again at 0.
 void SdlBackend::Restart(Mixer& mixer) {
+  handOnFrom_ = 0;
   if (rewound_) return RestartRewound(mixer);
   if (!script_) return;
   clock_ = ScriptClock::Sharing(epoch_, script_, false);
@@ -120,13 +121,15 @@ void SdlBackend::Restart(Mixer& mixer) {
   takingOver_ = false;
   firstKeys_.fill(0);
   closeTaken_ = false;
-  // The watched lines are handed on again from the start.
+  // The watched lines are kept again from the start; those before the frame sought, which the program
+  // has already (its recording was cut back to that frame), are not handed on again.
   kept_.clear();
   replaying_ = false;
+  handOnFrom_ = SoughtFrame();
   WatchClock();
   clock_.Start(mixer, nullptr);
-  NoteRewind();
   ShowRestarted();
+  NoteRewind();
 }
 
 // The quiet part ends with the pacing counted afresh: the frames it played took no real time.
@@ -209,7 +212,7 @@ bool SdlBackend::StartSdl() {
 
 void SdlBackend::Emit(const ScriptLine& line) {
   KeepLine(line);
-  if (onLine_) onLine_(line);
+  if (onLine_ && (handOnFrom_ == 0 || CurrentFrame() >= handOnFrom_)) onLine_(line);
 }
 
 // The close becomes a line when the clock is next asked about it: measured from the last read on the
@@ -386,9 +389,11 @@ int SdlBackend::Pump() {
   if (WatchedClose() && events_.Closed()) return -1;
   TakeClose(0);
   if (clock_.Pump() != 0 || events_.Closed()) return -1;
-  // Between two frames: the speed followed, and a seek asked for made (one back does not return).
+  // Between two frames: the speed followed, and a seek asked for made (one back does not return). The
+  // recording ends right after its last frame: a seek there pauses, so that the frame stays to be seen.
   FollowSpeed();
   ActOnWatchRequests();
+  if (watching_ && SeekingQuietly() && SoughtFrame() >= scriptFrames_ - 1) events_.SetPaused(true);
   return 0;
 }
 

@@ -100,8 +100,6 @@ class SdlBackend : public Backend {
   virtual void ShowTakeOver() {}
   // The game is played quietly to a later frame (`quiet`), or shows again from frame `frame` on.
   virtual void ShowQuiet(bool /*quiet*/, int64_t /*frame*/) {}
-  // A rewind was asked for in a run that cannot rewind (kit/rewind.h's TurnRewindOff).
-  virtual void ShowRewindOff() {}
   // A long seek goes on (kit/watch.h tells how far): the last frame shown once more, with its progress.
   virtual void ShowSeeking() {}
   // Below 100 % a frame is shown for more than one paced frame: it is shown again, paced as a frame is.
@@ -110,6 +108,8 @@ class SdlBackend : public Backend {
   virtual void ShowWatchKey() {}
   // The game has started again from its first line (a seek back): watched again, not taken over.
   virtual void ShowRestarted() {}
+  // A rewind was asked for in a run that cannot rewind (kit/rewind.h's TurnRewindOff).
+  virtual void ShowRewindOff() {}
 
   EventPump& Events() { return events_; }
   SoundOutput& Sound() { return sound_; }
@@ -166,7 +166,8 @@ class SdlBackend : public Backend {
   uint64_t quietSince_ = 0;       // the performance counter as the seek began
   bool escapeCancelled_ = false;  // Escape cancelled a seek: it ends nothing until it is let go
   int64_t scriptFrames_ = 0;      // the watched script's frames
-  int speed_ = 100;               // the speed the sound and the spells follow now
+  int64_t handOnFrom_ = 0;  // after a seek back: the lines of the frames before this one are not handed on
+  int speed_ = 100;         // the speed the sound and the spells follow now
   EventPump events_;
   SoundOutput sound_;
   Mixer* mixer_ = nullptr;

@@ -37,7 +37,8 @@ uint64_t RealMs() { return SDL_GetPerformanceCounter() * 1000 / SDL_GetPerforman
 // short, one step at least), and while it is held the pump steps on.
 void SdlBackend::WatchForRewind(const SDL_Event& event) {
   if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return;
-  if (!Acts(WindowCommand::kRewind, event.key)) return;
+  const SDL_Keysym& key = event.key.keysym;
+  if (!IsWindowKey(WindowCommand::kRewind, key.scancode, key.mod) || events_.BindsKey(key.scancode)) return;
   if (event.type == SDL_KEYUP) {
     rewindHeld_ = false;
     return;

@@ -20,11 +20,9 @@ constexpr OverlayLine kLines[] = {
                                                                           "Rewind is off: the recording cannot be cut back", kNoticeWidth},
     // While a long seek plays on to its frame.
     {"seeking",         "\u30B7\u30FC\u30AF\u4E2D: Escape \u3067\u4E2D\u6B62", "Seeking: Escape to stop", kNoticeWidth},
-    // A seek back refused: what was written could not be cut back to the frame sought.
-    {"no_seek_back_trace",  "\u30C8\u30EC\u30FC\u30B9\u304C\u30D1\u30A4\u30D7\u306E\u305F\u3081\u623B\u308C\u307E\u305B\u3093",
-                                                                          "No seeking back: the trace goes to a pipe", kNoticeWidth},
-    {"no_seek_back_record", "\u9332\u753B\u4E2D\u306F\u623B\u308C\u307E\u305B\u3093",
-                                                                          "No seeking back while recording", kNoticeWidth},
+    // A seek back refused: what was written cannot be cut back to the frame sought.
+    {"seek_back_off",   "\u623B\u308B\u30B7\u30FC\u30AF\u306F\u4F7F\u3048\u307E\u305B\u3093: \u8A18\u9332\u3092\u5207\u308A\u8A70\u3081\u3089\u308C\u307E\u305B\u3093",
+                                                                          "No seeking back: what is written cannot be cut back", kNoticeWidth},
     // The pause's words under its bars.
     {"paused",          "\u4E00\u6642\u505C\u6B62: P \u3067\u518D\u958B", "Paused: P to play on",          kNoticeWidth},
     // The corner's mark: a recording watched, and the player's game once taken over.
@@ -54,7 +52,7 @@ constexpr OverlayLine kLines[] = {
     {"window.help",     "\u3053\u306E\u4E00\u89A7",                       "This list",                     kHelpLabelWidth},
     {"window.rewind",   "\u5DFB\u304D\u623B\u3057",                       "Rewind",                        kHelpLabelWidth},
     {"window.seek",     "5\u79D2\u623B\u308B/\u9032\u3080",                 "5 s back / on",                 kHelpLabelWidth},
-    {"window.ends",     "\u6700\u521D/\u6700\u5F8C\u3078",                 "To the start / end",            kHelpLabelWidth},
+    {"window.ends",     "\u6700\u521D/\u6700\u5F8C\u3078",                 "Start / end",                   kHelpLabelWidth},
     {"window.step",     "1\u30B3\u30DE\u9032\u3080",                       "One frame on",                  kHelpLabelWidth},
     {"window.speed",    "\u9045\u304F/\u901F\u304F",                       "Slower / faster",               kHelpLabelWidth},
 };

@@ -37,10 +37,6 @@ struct WindowOptions {
   // there), and the player plays on from there. The lines watched up to there go to onLine as the game
   // reaches them, a close not reached never, and the close box or Escape end the game as in play.
   bool takeOver = false;
-  // Why a watched recording cannot be sought back (a seek back starts the game again, and what was
-  // written of it must then be cut back): "trace" (the trace goes to a pipe), "record" (a recording is
-  // made while watching); empty: it can. A seek back asked for then says so and does nothing.
-  std::string seekBackOff;
   // Starts without sound (M brings it back); the settings' volume applies either way.
   bool mute = false;
   // Each line of the game as a script, as soon as it happens: the key snapshot of every read (one frame

@@ -96,7 +96,6 @@ class WindowBackend final : public SdlBackend {
         pacing_(options.pacing),
         onDisplayLost_(std::move(options.onDisplayLost)),
         settings_(std::move(options.settings)),
-        seekBackOff_(std::move(options.seekBackOff)),
         pacer_(SystemPacerClock()) {
     saver_.OnWritten([this](const std::string& path) {
       std::lock_guard<std::mutex> lock(writtenMutex_);
@@ -136,9 +135,8 @@ class WindowBackend final : public SdlBackend {
   void ShowFrameAgain() override;
   void ShowWatchKey() override { timelineUntil_ = RealMs() + kTimelineMs; }
   void ShowRestarted() override;
-  bool SeekBackOff() const override { return !seekBackOff_.empty(); }
   void SeekBackRefused() override {
-    notices_.Say(std::string(OverlayText("no_seek_back_" + seekBackOff_, LabelLanguage())), RealMs());
+    notices_.Say(std::string(OverlayText("seek_back_off", LabelLanguage())), RealMs());
   }
   void OnMouse(const SDL_Event& event);
   void ShowMuted(bool muted) override;
@@ -159,7 +157,6 @@ class WindowBackend final : public SdlBackend {
   PacingOrder pacing_;
   std::function<void()> onDisplayLost_;
   SettingsKeeper settings_;
-  std::string seekBackOff_;  // why a seek back is refused; empty: it is not
   WindowScreen screen_;
   Pacer pacer_;
   DecoderThread decoder_;  // decodes long clips ahead, so that the device's thread only mixes
@@ -410,7 +407,7 @@ HelpPanel WindowBackend::MakeHelp() const {
         {std::string(OverlayText("action." + std::string(action.action), language)), action.keys, pad});
   }
   help.rows.emplace_back();
-  for (const CommandKeys& command : WindowKeysAsNamed(true, &settings_.Settings().keys)) {
+  for (const CommandKeys& command : WindowKeysAsNamed(true, settings_.Settings().keys)) {
     help.rows.push_back(
         {std::string(OverlayText("window." + std::string(command.command), language)), command.keys, ""});
   }

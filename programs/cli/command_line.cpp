@@ -89,11 +89,11 @@ constexpr std::pair<std::string_view, std::string_view> kWhatKeysDo[] = {
     {"picture", "save the frame as a picture in your pictures folder"},
     {"close", "close the window"},
     {"help", "show the keys over the game, paused; F1 or P plays on"},
-    {"rewind", "while playing, held: a second back, four times a second"},
     {"seek", "watching a recording: 5 seconds back, 5 seconds on"},
-    {"ends", "watching a recording: to its start, to its last frame"},
+    {"ends", "watching a recording: to its start, to its last frame (paused there)"},
     {"step", "watching a recording, paused: one frame on"},
     {"speed", "watching a recording: slower, faster (x1/4 to x8)"},
+    {"rewind", "while playing, held: a second back, four times a second"},
 };
 
 std::string_view WhatKeyDoes(std::string_view name) {

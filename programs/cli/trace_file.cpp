@@ -10,15 +10,25 @@ constexpr size_t kTraceBuffer = size_t{1} << 20;
 }  // namespace
 
 TraceFile::TraceFile(replay::OutputFile& file)
-    : file_(file), buffer_(file, kTraceBuffer), stream_(&buffer_), writer_(stream_) {
-  // A seek back cuts the trace back to the frame sought (a regular file only: a pipe keeps what it took).
-  writer_.OnCutBack([this](int64_t size) { return buffer_.CutBack(size); });
-}
+    : file_(file), buffer_(file, kTraceBuffer), stream_(&buffer_), writer_(stream_) {}
 
 bool TraceFile::Start() {
   if (!file_.Start()) return false;
   writer_.WriteFirstByte();
   return !file_.Failed();
+}
+
+bool TraceFile::FollowRewinds() {
+  if (file_.Regular() || !file_.KeepsData()) {
+    writer_.KeepFrameStarts();
+    return true;
+  }
+  return false;
+}
+
+bool TraceFile::CutBack(int64_t frame) {
+  const int64_t size = writer_.CutBack(frame);
+  return !file_.Regular() || buffer_.CutBack(size);
 }
 
 bool TraceFile::Finish(int exitCode, std::string& error) {

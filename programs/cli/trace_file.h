@@ -24,12 +24,15 @@ class TraceFile {
   // Writes the final object with `exitCode` and all that is buffered. False, with one line in `error`,
   // when the trace could not be written whole.
   bool Finish(int exitCode, std::string& error);
-  // Whether a seek back or a rewind can cut the trace back to the frame sought: a regular file can, a
-  // pipe cannot; a file that keeps nothing (/dev/null) needs no cut.
-  bool CanCutBack() const { return file_.Regular() || !file_.KeepsData(); }
   // When the program must end at once (out of memory): what is buffered and the final object with
   // `exitCode`, allocating nothing and saying nothing.
   void FinishAtOnce(int exitCode) noexcept { writer_.FinishAtOnce(exitCode); }
+  // Whether the trace can follow a rewind: a regular file (or one that keeps nothing, /dev/null). Then it
+  // keeps where its frames begin from now on.
+  bool FollowRewinds();
+  // The game was rewound to frame `frame`: the trace is cut back to the frames before it, which are not
+  // written again. False when the file could not be cut.
+  bool CutBack(int64_t frame);
 
  private:
   replay::OutputFile& file_;

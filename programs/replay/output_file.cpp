@@ -141,9 +141,9 @@ bool OutputFile::WriteAt(int64_t offset, const void* data, size_t size) {
   return error == 0 || Fail(error);
 }
 
-// What is written next goes where the file now ends.
 bool OutputFile::CutBack(int64_t size) {
   if (fd_ < 0 || !regular_ || ftruncate(fd_, static_cast<off_t>(size)) != 0) return false;
+  // What is written next goes on from the cut, not where the file ended.
   if (lseek(fd_, static_cast<off_t>(size), SEEK_SET) < 0) return false;
   size_ = size;
   return true;
@@ -183,7 +183,7 @@ LineBuffer::int_type LineBuffer::overflow(int_type c) {
 int LineBuffer::sync() { return Drain() ? 0 : -1; }
 
 bool LineBuffer::CutBack(int64_t size) {
-  if (!Drain() || size > file_.Size() || !file_.CutBack(size)) return false;
+  if (!Drain() || !file_.CutBack(size)) return false;
   wholeLines_ = size;
   return true;
 }

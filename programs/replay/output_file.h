@@ -100,8 +100,7 @@ class LineBuffer final : public std::streambuf {
   LineBuffer(const LineBuffer&) = delete;
   LineBuffer& operator=(const LineBuffer&) = delete;
 
-  // Writes what is buffered, then cuts a regular file back to `size` bytes, the end of a whole line, from
-  // where it goes on. False when the file cannot be (a pipe) or a write failed.
+  // Writes what is buffered, then cuts a regular file back to `size` bytes, the end of a whole line.
   bool CutBack(int64_t size);
 
  protected:

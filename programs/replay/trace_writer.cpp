@@ -1,10 +1,10 @@
 #include "programs/replay/trace_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
 #include "kit/kit.h"
-#include "kit/seek.h"
 
 namespace replay {
 namespace {
@@ -65,24 +65,26 @@ void TraceWriter::WriteFirstByte() {
   out_ << '{';
   out_.flush();
   firstByteWritten_ = true;
+  ++written_;
 }
 
 void TraceWriter::Put(const std::string& line) {
-  if (replaying_) {
-    replayed_ += static_cast<int64_t>(line.size());
-    return;
-  }
-  out_ << (firstByteWritten_ ? std::string_view(line).substr(1) : std::string_view(line));
+  const std::string_view part = firstByteWritten_ ? std::string_view(line).substr(1) : std::string_view(line);
+  out_ << part;
+  written_ += static_cast<int64_t>(part.size());
   firstByteWritten_ = false;
 }
 
-// The frame sought begins (or the run ends before it): what was written goes back to where the objects
-// counted end, and the trace goes on from there. A cut back to nothing takes the first byte with it:
-// the next object is then written whole.
-void TraceWriter::EndReplay() {
-  replaying_ = false;
-  if (!cutBack_ || !cutBack_(replayed_)) return;
-  if (replayed_ == 0) firstByteWritten_ = false;
+int64_t TraceWriter::CutBack(int64_t frame) {
+  pending_ = false;
+  inProtocol_ = false;
+  calls_.clear();
+  frame_ = 0;
+  const size_t kept = std::min(objectBytes_.size(), static_cast<size_t>(std::max<int64_t>(frame, 0)));
+  for (size_t i = kept; i < objectBytes_.size(); ++i) written_ -= objectBytes_[i];
+  objectBytes_.resize(kept);
+  writtenBelow_ = static_cast<int64_t>(kept);
+  return written_;
 }
 
 void TraceWriter::Attach() {
@@ -96,15 +98,6 @@ void TraceWriter::Detach() {
 }
 
 void TraceWriter::OnTablesLoaded(const PictureTable& pictures, const SoundTable& sounds) {
-  if (tablesKnown_) {
-    // The game started again: the frame it was in is dropped, and its frames are counted afresh.
-    pending_ = false;
-    inProtocol_ = false;
-    calls_.clear();
-    frame_ = 0;
-    replaying_ = true;
-    replayed_ = 0;
-  }
   pictures_ = pictures;
   sounds_ = sounds;
   tablesKnown_ = true;
@@ -112,7 +105,7 @@ void TraceWriter::OnTablesLoaded(const PictureTable& pictures, const SoundTable&
 
 void TraceWriter::OnFrameProtocol(Screen screen, const GameState& state) {
   if (pending_) WritePending({});
-  if (replaying_ && frame_ >= kit::SoughtFrame()) EndReplay();
+  pendingFrame_ = frame_;
   std::string head = "{\"frame\":" + std::to_string(frame_++) + ",\"screen\":\"" + ScreenName(screen) +
                      "\",\"t\":" + std::to_string(GameTime()) + ",\"keys\":[";
   std::string tail = "],\"state\":{";
@@ -152,8 +145,11 @@ void TraceWriter::WritePending(const std::vector<int>& keys) {
     line += std::to_string(keys[i]);
   }
   line += pendingTail_;
-  Put(line);
   pending_ = false;
+  // A rewound game plays its frames before the cut again, the same: they are in the trace already.
+  if (pendingFrame_ < writtenBelow_) return;
+  if (keepStarts_) objectBytes_.push_back(static_cast<uint32_t>(line.size()));
+  Put(line);
 }
 
 void TraceWriter::OnCall(const kit::KitCall& call) {
@@ -227,7 +223,6 @@ void TraceWriter::FinishAtOnce(int exitCode) noexcept {
 
 void TraceWriter::Finish(int exitCode) {
   if (pending_) WritePending({});
-  if (replaying_) EndReplay();
   std::string line = "{\"exit\":" + std::to_string(exitCode) + ",\"calls\":[";
   AppendCalls(line);
   line += "]}\n";

@@ -10,14 +10,11 @@
 // reads, ascending, and [] when it fails. Picture handles are written as Picture table slots and clip
 // handles as clip names; a handle the tables do not hold (a failed load's -1) is written as it is.
 //
-// The trace follows the frames played from the start once. A seek back starts the game again (its tables
-// are loaded a second time): the frames before the one sought are the same as before, so they are only
-// counted, and as the frame sought begins, what was written is cut back to its object, from where the
-// trace goes on. The trace of a run with seeks back is thus the trace of playing straight to its end.
+// A game that may be rewound keeps the length of each frame's object (KeepFrameStarts: 4 bytes a frame,
+// about 850 KB an hour), so that the trace can be cut back to a frame as the game starts again from it.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -42,17 +39,19 @@ class TraceWriter final : public GameObserver {
   // When the program must end at once (out of memory): the final object with `exitCode` and no calls,
   // after the objects written so far (the evaluation in progress is left out), allocating nothing.
   void FinishAtOnce(int exitCode) noexcept;
+  // Remembers the length of each frame's object from now on, for CutBack. Call before the first.
+  void KeepFrameStarts() { keepStarts_ = true; }
+  // The game was rewound to frame `frame` and starts again: the objects of that frame and after it are
+  // dropped, and those before it, which the game plays again the same, are not written again. Returns the
+  // bytes of the trace that stay (the caller cuts the file there, after what is buffered has reached it).
+  int64_t CutBack(int64_t frame);
 
   void OnFrameProtocol(Screen screen, const GameState& state) override;
   void OnFrameProtocolDone(bool passed, const KeySnapshot& keys) override;
   void OnTablesLoaded(const PictureTable& pictures, const SoundTable& sounds) override;
   void OnCall(const kit::KitCall& call);
-  // How what was written is cut back to `size` bytes after a seek back (a regular file's end); without
-  // it, or when it fails, nothing is cut. False: it could not be.
-  void OnCutBack(std::function<bool(int64_t size)> cutBack) { cutBack_ = std::move(cutBack); }
 
  private:
-  void EndReplay();
   void WritePending(const std::vector<int>& keys);
   int64_t PictureSlot(int64_t handle) const;
   std::string ClipJson(int64_t handle) const;
@@ -70,9 +69,11 @@ class TraceWriter final : public GameObserver {
   std::string pendingHead_;         // that object up to "keys"
   std::string pendingTail_;         // ... and from "state" on
   std::vector<std::string> calls_;  // since the previous object, each already written as JSON
-  std::function<bool(int64_t)> cutBack_;
-  bool replaying_ = false;  // the game started again: its frames are counted, not written, to the one sought
-  int64_t replayed_ = 0;    // the bytes of the objects counted so
+  int64_t pendingFrame_ = 0;        // the frame of the object begun
+  int64_t written_ = 0;             // bytes put into the stream, the first byte's included
+  bool keepStarts_ = false;
+  std::vector<uint32_t> objectBytes_;  // each frame's object, by frame, once written
+  int64_t writtenBelow_ = 0;           // frames before this one were written before a rewind
 };
 
 // `text` as a JSON string: quotes, backslash and control characters escaped, all else (UTF-8) as is.

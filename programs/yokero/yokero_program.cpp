@@ -132,10 +132,6 @@ class WindowRun {
 
   int Play() {
     if (recorder_) window_.onLine = [this](const kit::ScriptLine& line) { recorder_->Take(line); };
-    // A seek back starts the watched game again: the trace is cut back to the frame sought, which a pipe
-    // cannot be, and the recording of a take-over is not cut back at all.
-    if (recorder_) window_.seekBackOff = "record";
-    if (trace_ && !trace_->CanCutBack()) window_.seekBackOff = "trace";
     window_.onDisplayLost = [this] { Finish(1); };
     kit::UseWindow(std::move(window_));
     kit::UseLabelStyle(labels_);
@@ -190,17 +186,20 @@ class WindowRun {
     return error.empty();
   }
 
-  // A rewind cuts the recording back to the frame the game goes back to, so that it holds the game the
-  // player kept (the trace follows by itself, as after a seek back); an output that cannot be cut back
-  // (a pipe) turns rewind off.
+  // A rewind cuts the recording and the trace back to the frame the game goes back to, so that they hold
+  // the game the player kept; an output that cannot be cut back (a pipe) turns rewind off.
   void FollowRewinds() {
     if (recorder_ && !recorder_->CanCutBack()) {
       kit::TurnRewindOff("the recording cannot be cut back");
-    } else if (trace_ && !trace_->CanCutBack()) {
+    } else if (trace_ && !trace_->FollowRewinds()) {
       kit::TurnRewindOff("the trace cannot be cut back");
     }
     kit::OnRewindCut([this](int64_t from, int64_t to) {
       if (recorder_) recorder_->CutBack(from, to);
+      if (trace_ && !trace_->CutBack(to)) {
+        kit::WarnOnce("trace cut", "cannot cut the trace back to frame " + std::to_string(to) +
+                                       "; it holds the frames played before the rewind too");
+      }
     });
   }
 
@@ -255,7 +254,7 @@ int RunYokero(int argc, const char* const* argv) {
     KeysAsBound keys{{}, {}, kit::KeyBindings::Reserved()};
     for (const kit::ActionKeys& a : kit::ActionKeysAsBound(read.settings.keys))
       keys.actions.push_back({std::string(a.action), a.keys, a.pad});
-    for (const kit::CommandKeys& k : kit::WindowKeysAsNamed(true, &read.settings.keys))
+    for (const kit::CommandKeys& k : kit::WindowKeysAsNamed(true, read.settings.keys))
       keys.window.push_back({std::string(k.command), k.keys, ""});
     std::cout << YokeroHelp(keys);
     return 0;

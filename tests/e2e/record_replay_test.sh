@@ -14,10 +14,11 @@
 #               and F12's frame, numbered from the game's start, is yokero-sim's of that number
 #   watch       the golden win watched with --trace, its keys pressed (End, Home, L, J, Minus, Equals, Period
 #               while paused) and its timeline clicked and shown: watched on to its end at x8, the trace is
-#               the golden one; then watched with --record, sought and sped up, taken over by an arrow:
+#               the golden one; then watched with --record, sought on and back and sped up, taken over by
+#               an arrow:
 #               yokero-sim on the new recording writes the window's trace; --help lists the keys
 #   rewind      a game played with Backspace held and tapped, then played on: the recording holds the game
-#               kept, a comment at each rewind, and yokero-sim plays it to the window's very trace; with the
+#               kept, a comment where it was rewound, and yokero-sim plays it to the window's very trace; with the
 #               recording to a pipe, Backspace says that rewind is off, on stderr and over the frame
 #   refused     a recording that cannot be written, a broken script: one line, exit code 2, no window
 #   disk_full   the disk fills while the game is recorded: one line, and the recording still replays
@@ -387,11 +388,13 @@ case ${1:?case} in
     wid=$(wait_window "$pid") || exit 1
     wait_screen play_shown 20 "the watched game did not start"
     expect_eq "$(window_size "$wid")" 640x480 "the window's size"
-    # End plays quietly to the last frame; Home goes back to the first, so the game starts again.
+    # End plays quietly to the last frame, and pauses there (the recording would end right after it);
+    # Home goes back to the first, so the game starts again, still paused until P.
     send_key End
     sleep 1
     send_key Home
     sleep 1
+    send_key p
     send_key L
     send_key L
     send_key J
@@ -415,7 +418,8 @@ case ${1:?case} in
     expect_eq "$(grep -v '^CRITICAL: ' "$err")" "" "stderr"
     expect_eq "$(digest "$E2E_TMP/window.jsonl")" "$(sed -n 's/^digest sha256 //p' "$replays/win.expected")" \
       "digest of the win watched with seeks and speeds (kept with E2E_KEEP)"
-    # With --record: seeking on and a speed, then an arrow takes over; seeks back are refused.
+    # With --record: seeks on and back (the recording is cut back as a rewind cuts it) and a speed, then
+    # an arrow takes over.
     record="$E2E_TMP/watched.script"
     start_program "$out" "$err" env -C "$assets" SDL_AUDIODRIVER=dummy "$yokero" --replay "$replays/win.script" \
       --record "$record" --trace "$E2E_TMP/window.jsonl" --lang ja
@@ -440,8 +444,8 @@ case ${1:?case} in
     expect_eq "$(digest "$E2E_TMP/window.jsonl")" "$(digest "$E2E_TMP/sim.jsonl")" \
       "the window's trace against yokero-sim's (kept with E2E_KEEP)"
     help=$("$yokero" --help)
-    for keys in "J, L" "Home, End" "Period" "Minus, Equals, Keypad -, Keypad +"; do
-      grep -q "^$keys  " <<<"$help" || fail "yokero --help does not list $keys"
+    for keys in "J, L" "Home, End" "." "-, =, Keypad -, Keypad +"; do
+      [[ $help == *$'\n'"$keys  "* ]] || fail "yokero --help does not list $keys"
     done
     ;;
   refused)

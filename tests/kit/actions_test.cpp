@@ -174,20 +174,21 @@ TEST(ActionKeys, TheKeysAsBoundAndThePadsButtons) {
   for (const CommandKeys& k : WindowKeysAsNamed()) commands.push_back(std::string(k.command) + ": " + k.keys);
   EXPECT_EQ(commands, (std::vector<std::string>{
                           "pause: P", "mute: M", "fullscreen: F11, Alt+Return, Alt+Keypad Enter",
-                          "picture: F12", "close: Alt+F4", "help: F1", "seek: J, L", "ends: Home, End",
-                          "step: .", "speed: -, =, Keypad -, Keypad +", "rewind: Backspace"}));
+                          "picture: F12", "close: Alt+F4", "help: F1", "rewind: Backspace", "seek: J, L",
+                          "ends: Home, End", "step: .", "speed: -, =, Keypad -, Keypad +"}));
   commands.clear();
   for (const CommandKeys& k : WindowKeysAsNamed(false)) commands.push_back(std::string(k.command));
-  EXPECT_EQ(commands, (std::vector<std::string>{"pause", "mute", "seek", "ends", "step", "speed", "rewind"}));
-  // Backspace given to an action plays it: the rewind is then without a key.
+  EXPECT_EQ(commands, (std::vector<std::string>{"pause", "mute", "rewind", "seek", "ends", "step", "speed"}));
+  // A key the player gives to an action leaves the command that gives way to it, which may have none left.
   KeyBindings bindings;
-  ASSERT_EQ(bindings.Bind("beam", "Backspace"), "");
+  ASSERT_EQ(bindings.Bind("jump", "J, Space"), "");
+  ASSERT_EQ(bindings.Bind("beam", "Home, End"), "");
   commands.clear();
-  for (const CommandKeys& k : WindowKeysAsNamed(true, &bindings)) {
-    if (k.command == "rewind" || k.command == "help")
+  for (const CommandKeys& k : WindowKeysAsNamed(true, bindings)) {
+    if (k.command == "seek" || k.command == "ends")
       commands.push_back(std::string(k.command) + ": " + k.keys);
   }
-  EXPECT_EQ(commands, (std::vector<std::string>{"help: F1", "rewind: "}));
+  EXPECT_EQ(commands, (std::vector<std::string>{"seek: L", "ends: "}));
 }
 
 // Every pad button of the table has a short name of its own.

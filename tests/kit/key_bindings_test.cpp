@@ -176,12 +176,12 @@ INSTANTIATE_TEST_SUITE_P(Entries, KeyBindingsTest, testing::ValuesIn(kCases),
 
 // Of every key SDL names, exactly the window's own keys that act alone and Escape keep their meaning;
 // Enter and F4, which the window reads only with Alt, are free alone, and so are the game's own keys and
-// Backspace, whose rewind gives way to the player's keys.
+// the keys that give way to the player's (the rewind's, the watching's).
 TEST(KeyBindings, ExactlyTheWindowsKeysAndEscapeKeepTheirMeaning) {
   std::set<std::string> expected = {"Escape"};
   std::string reserved;
   for (const WindowKey& k : kWindowKeys) {
-    if (k.withAlt || YieldsToBindings(k.command)) continue;
+    if (k.withAlt || GivesWayToBoundKeys(k.command)) continue;
     expected.insert(SDL_GetScancodeName(k.key.scancode));
     reserved += SDL_GetScancodeName(k.key.scancode) + std::string(", ");
   }
@@ -196,7 +196,8 @@ TEST(KeyBindings, ExactlyTheWindowsKeysAndEscapeKeepTheirMeaning) {
   EXPECT_EQ(kept, expected);
   EXPECT_EQ(KeyBindings::Reserved(), reserved + "Escape");
   KeyBindings bindings;
-  EXPECT_EQ(bindings.Bind("jump", "Return, Keypad Enter, F4, Backspace, Space, S, K, R, Up"), "");
+  EXPECT_EQ(bindings.Bind("jump", "Return, Keypad Enter, F4, Space, S, K, R, Up"), "");
+  EXPECT_EQ(bindings.Bind("beam", "Backspace, J, L, Home, End, ., -, =, Keypad -, Keypad +"), "");
 }
 
 // Without a [keys] section every key plays its own code, and every action has its own key.

@@ -69,9 +69,9 @@ TEST(PageActions, TheWindowsKeysThatThePageHandles) {
   for (const Entry& e : Entries(PageActionsScript(), "windowKeys")) written.push_back(e.name + " " + e.key);
   EXPECT_EQ(written, expected);
   EXPECT_EQ(written,
-            (std::vector<std::string>{"pause KeyP", "mute KeyM", "seek KeyJ", "seek KeyL", "ends Home",
-                                      "ends End", "step Period", "speed Minus", "speed Equal",
-                                      "speed NumpadSubtract", "speed NumpadAdd", "rewind Backspace"}));
+            (std::vector<std::string>{"pause KeyP", "mute KeyM", "rewind Backspace", "seek KeyJ", "seek KeyL",
+                                      "ends Home", "ends End", "step Period", "speed Minus", "speed Equal",
+                                      "speed NumpadSubtract", "speed NumpadAdd"}));
 }
 
 }  // namespace

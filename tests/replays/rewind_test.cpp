@@ -239,9 +239,11 @@ TEST_P(Rewinds, TheRecordingReplaysTheWindowsTrace) {
     replay::OutputFile traceFile = Started(windowTrace);
     cli::TraceFile trace(traceFile);
     ASSERT_TRUE(trace.Start());
-    ASSERT_TRUE(recorder.CanCutBack() && trace.CanCutBack());
-    // The trace follows by itself, as the game starts again; the recording is cut.
-    kit::OnRewindCut([&](int64_t from, int64_t to) { EXPECT_TRUE(recorder.CutBack(from, to)); });
+    ASSERT_TRUE(recorder.CanCutBack() && trace.FollowRewinds());
+    kit::OnRewindCut([&](int64_t from, int64_t to) {
+      EXPECT_TRUE(recorder.CutBack(from, to));
+      EXPECT_TRUE(trace.CutBack(to));
+    });
     kit::UseBackend(std::make_unique<NoWindow>(
         epoch, std::move(watch), [&recorder](const kit::ScriptLine& line) { recorder.Take(line); }, c.acts,
         keys));

@@ -1,7 +1,8 @@
-// The trace of a run with seeks follows the frames played from the start once: a seek back cuts what was
-// written back to the frame sought, from where it goes on, so that a golden script played with seeks back
-// and forth writes, byte for byte, the trace of playing it straight. Written as the programs write it:
-// through the 1 MiB line buffer into a regular file.
+// The trace of a run with seeks follows the frames played from the start once: a seek back asked for
+// (kit/watch.h) cuts what was written back to the frame sought, as a rewind does (kit/rewind.h), and the
+// frames played again before it are not written again, so that a golden script played with seeks back and
+// forth writes, byte for byte, the trace of playing it straight. Written as the programs write it: through
+// the 1 MiB line buffer into a regular file.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,7 +18,9 @@
 #include "game/shell/run_game.h"
 #include "kit/headless/headless.h"
 #include "kit/kit.h"
+#include "kit/rewind.h"
 #include "kit/seek.h"
+#include "kit/watch.h"
 #include "programs/replay/output_file.h"
 #include "programs/replay/script_reader.h"
 #include "programs/replay/trace_writer.h"
@@ -47,7 +50,8 @@ std::string TraceOf(const std::string& name, const std::vector<int64_t>& seeks) 
     replay::LineBuffer buffer(*file, size_t{1} << 20);
     std::ostream out(&buffer);
     replay::TraceWriter writer(out);
-    writer.OnCutBack([&buffer](int64_t size) { return buffer.CutBack(size); });
+    writer.KeepFrameStarts();
+    kit::OnRewindCut([&](int64_t, int64_t to) { EXPECT_TRUE(buffer.CutBack(writer.CutBack(to))); });
     writer.WriteFirstByte();
     replay::ScriptInput input = ReadGolden(name);
     size_t next = 0;
@@ -56,7 +60,7 @@ std::string TraceOf(const std::string& name, const std::vector<int64_t>& seeks) 
     options.script = std::move(input.steps);
     options.drawPixels = false;
     options.onPresent = [&](int64_t index, const uint32_t*) {
-      if (next < seeks.size() && index == seeks[next] && ++next < seeks.size()) kit::SeekToFrame(seeks[next]);
+      if (next < seeks.size() && index == seeks[next] && ++next < seeks.size()) kit::RequestSeek(seeks[next]);
     };
     kit::UseHeadless(std::move(options));
     if (!seeks.empty()) kit::SeekToFrame(seeks[0]);
@@ -67,6 +71,7 @@ std::string TraceOf(const std::string& name, const std::vector<int64_t>& seeks) 
     const int code = KitRun(&RunGame);
     if (chdir(previous) != 0) throw std::runtime_error("chdir back");
     writer.Detach();
+    kit::OnRewindCut(nullptr);
     writer.Finish(code);
     out.flush();
   }
@@ -85,7 +90,7 @@ struct SeekCase {
 // Back to the start, back a little, back from near the end, forward past where the trace had got.
 const SeekCase kCases[] = {
     {"win", {3000, 0, 2500, 100, 5100, 4000}},
-    {"missile", {600, 599, 1, 1200, 300}},
+    {"missile", {600, 599, 1, 1000, 300}},
     {"close_during_wait", {400, 10, 300}},
     {"dodge", {2000, 1000, 3000, 2999}},
     {"wanderer", {50, 0, 700, 20}},

@@ -56,7 +56,7 @@ allowed() {
   fi
 }
 for room in state player stage shell; do allowed "game/$room" 'kit/kit\.h|game/[a-z_]+/[a-z_]+\.h'; done
-allowed programs/replay 'kit/(kit|call_log|warn|seek)\.h|kit/clock/script_line\.h|kit/assets/language\.h|game/shell/game_observer\.h'
+allowed programs/replay 'kit/(kit|call_log|warn)\.h|kit/clock/script_line\.h|kit/assets/language\.h|game/shell/game_observer\.h'
 allowed programs/cli 'kit/warn\.h|kit/assets/(asset_file|language)\.h|game/state/asset_table\.h'
 allowed programs/yokero 'kit/(kit|warn|seek|rewind)\.h|kit/input/action_keys\.h|kit/assets/language\.h|kit/settings/settings\.h|kit/window/(window|message_box|single_instance)\.h|game/shell/run_game\.h'
 allowed programs/yokero-sim 'kit/(kit|warn|seek)\.h|kit/assets/picture\.h|kit/headless/headless\.h|game/shell/run_game\.h'

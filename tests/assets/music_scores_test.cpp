@@ -1,7 +1,8 @@
 // The music loops measured from their scores, part by part, against the stage that plays them: each stage
-// loop comes to the end of a phrase where the stage stops it and has died away by then, its melody comes
-// in at once, nothing of its end is heard at its first start, the band is balanced so that the melody
-// leads, and no two loops open with the same tune.
+// loop comes to the end of a phrase where the stage stops it, has died away by then and stays silent for a
+// bar after it, its melody comes in at once, nothing of its end is heard at its first start, the band is
+// balanced so that the melody leads, the lead's echo rings into no new chord a semitone off, music4 is
+// loudest at the gate, and no two loops open with the same tune.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +27,8 @@ constexpr double kBeforeStopDropDb = 20.0;
 // loop carries no tail of a music not yet heard.
 constexpr int64_t kFirstPlayFrames = 44100 / 2;
 constexpr double kWrappedTailDropDb = 25.0;
+// What counts as silence in a loop: this far under its average.
+constexpr double kSilentDb = 60.0;
 
 // The mean square of both channels from frame `from` for `count` frames.
 double MeanSquare(const std::vector<int32_t>& left, const std::vector<int32_t>& right, int64_t from,
@@ -125,6 +128,47 @@ TEST_P(MusicLoop, TheBassSitsThreeDbUnderTheMelodyAndTheArpeggioWithinEight) {
   }
 }
 
+// The pitch classes (0 = C) of the band's notes that sound in the first beat from `step`, and of the melody's
+// note that sounds at `step`.
+std::vector<int> HeardOnDownbeat(const sound::Song& song, int step) {
+  std::vector<int> heard;
+  for (const std::string* score : {&song.melody, &song.secondScore, &song.bassScore, &song.arpScore}) {
+    const int beat = score == &song.melody ? 1 : kStepsPerBeat;
+    for (const sound::ScoreNote& note : sound::ScoreNotes(*score)) {
+      if (note.step < step + beat && note.step + note.steps > step) heard.push_back(note.pitch % 12);
+    }
+  }
+  return heard;
+}
+
+// The lead's echo rings on after each note; where a new chord comes, what still rings of the notes before it
+// (or starts in the chord's first beat) is no minor second or major seventh from the band's notes in that
+// beat, nor from the melody's note on the downbeat.
+TEST_P(MusicLoop, NoEchoRingsASemitoneFromANewChordOnItsDownbeat) {
+  const sound::Song& song = GetParam();
+  const sound::Grid grid{song.bpm};
+  const int64_t frames = sound::SongFrames(song);
+  const std::vector<sound::ChordAt> chords = sound::ChordsOf(song);
+  ASSERT_FALSE(chords.empty()) << song.file;
+  const std::vector<sound::EchoNote> echoes = sound::EchoNotes(song);
+  for (const sound::ChordAt& chord : chords) {
+    const std::vector<int> heard = HeardOnDownbeat(song, chord.step);
+    const int64_t from = grid.At(chord.step), to = grid.At(chord.step + kStepsPerBeat);
+    for (const sound::EchoNote& echo : echoes) {
+      // An echo past the loop's end sounds at its start.
+      const int64_t start = echo.start >= frames ? echo.start - frames : echo.start;
+      const int64_t end = start + echo.length + song.lead.release;
+      if (echo.struck >= from || start >= to || end <= from) continue;
+      for (int pc : heard) {
+        const int apart = ((echo.pitch - pc) % 12 + 12) % 12;
+        EXPECT_TRUE(apart != 1 && apart != 11) << song.file << ", bar " << chord.step / 16 + 1 << " step "
+                                               << chord.step % 16 << ": an echo of MIDI note " << echo.pitch
+                                               << " (" << echo.level << "/256) over pitch class " << pc;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Songs, MusicLoop, testing::ValuesIn(sound::Songs()),
                          [](const testing::TestParamInfo<sound::Song>& info) {
                            return info.param.file.substr(0, info.param.file.find('.'));
@@ -146,11 +190,57 @@ TEST_P(StoppedLoop, HasDiedAwayWhenTheStageStopsIt) {
       << song.file << " is still playing when the stage stops it";
 }
 
+// A stop that comes late, as it does when the game's ticks fall behind the sound device, still falls into
+// silence: from kBeforeStopFrames before the stop to a whole bar after it, the loop is silent and has not
+// come round to its opening.
+TEST_P(StoppedLoop, StaysSilentForABarAfterTheStop) {
+  const sound::Song& song = SongOf(GetParam());
+  const std::vector<int16_t> samples = sound::RenderSong(song);
+  std::vector<int32_t> left(samples.size() / 2), right(samples.size() / 2);
+  for (size_t i = 0; i < left.size(); ++i) left[i] = samples[2 * i], right[i] = samples[2 * i + 1];
+  const int64_t stop = sound::HeardFrames(song.clip);
+  const int64_t bar = (16 * 15 * 44100 + song.bpm - 1) / song.bpm;
+  const int64_t from = stop - kBeforeStopFrames, to = stop + bar;
+  ASSERT_LE(to, static_cast<int64_t>(left.size()))
+      << song.file << " comes round less than a bar after its stop";
+  const double whole = MeanSquare(left, right, 0, static_cast<int64_t>(left.size()));
+  EXPECT_LT(Db(MeanSquare(left, right, from, to - from) / whole), -kSilentDb)
+      << song.file << " sounds within a bar after the stop";
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, StoppedLoop,
                          testing::Values(&SoundTable::music1, &SoundTable::music2, &SoundTable::music3),
                          [](const testing::TestParamInfo<int32_t SoundTable::*>& info) {
                            return SongOf(info.param).file.substr(0, SongOf(info.param).file.find('.'));
                          });
+
+// music4 grows as its lead climbs to the C major bar that lands as the gate opens: that bar is the loudest
+// of the loop, at least kGateLiftLu over the four bars under the rescue's chime (bars 13 to 16).
+constexpr double kGateLiftLu = 1.0;
+
+TEST(GateBar, IsTheLoudestBarOfMusic4) {
+  const sound::Song& song = SongOf(&SoundTable::music4);
+  const std::vector<int16_t> samples = sound::RenderSong(song);
+  const sound::Grid grid{song.bpm};
+  auto loudness = [&](int firstBar, int bars) {
+    const int64_t from = grid.At(firstBar * 16), to = grid.At((firstBar + bars) * 16);
+    return loudness::Integrated(std::vector<int16_t>(samples.begin() + 2 * from, samples.begin() + 2 * to));
+  };
+  // The gate opens at the end of this bar (counted from 0).
+  const int gate = static_cast<int>((sound::HeardFrames(song.clip) - 1) / grid.At(16));
+  const std::vector<sound::ChordAt> chords = sound::ChordsOf(song);
+  const auto chord =
+      std::find_if(chords.begin(), chords.end(), [&](const auto& c) { return c.step == gate * 16; });
+  ASSERT_NE(chord, chords.end()) << "no chord comes with the gate's bar";
+  EXPECT_EQ(chord->pitchClasses, (std::vector<int>{0, 4, 7})) << "the gate's bar is no longer C major";
+  const double gateLufs = loudness(gate, 1);
+  for (int bar = 0; bar < song.bars; ++bar) {
+    if (bar != gate) {
+      EXPECT_LT(loudness(bar, 1), gateLufs) << "bar " << bar + 1 << " against the gate's";
+    }
+  }
+  EXPECT_GE(gateLufs - loudness(12, 4), kGateLiftLu) << "the gate's bar against bars 13 to 16";
+}
 
 // A loop's opening: the intervals of its melody's first bar from its first note (the tune, in whatever
 // key) and where in the bar each note starts (the rhythm).

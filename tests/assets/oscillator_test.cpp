@@ -1,13 +1,17 @@
 // The synthesizer's pulse waves, held at a few notes and widths, against a band-limited reference (the
 // same pulse summed from its overtones below half the sample rate): the energy that lies between the
 // overtones is what folded back from above, the tones of no note that a jump between two samples makes.
+// Each loop's lead is held the same way at every note of its melody.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <set>
 #include <vector>
 
+#include "tests/assets/spectrum.h"
+#include "tools/asset_maker/band.h"
 #include "tools/asset_maker/synth.h"
 
 namespace {
@@ -20,27 +24,6 @@ constexpr int kNearBins = 6;  // bins either side of an overtone that count as t
 constexpr double kHeardHz = 16000;
 constexpr double kMostFoldedDb = -50.0;
 
-void Fft(std::vector<std::complex<double>>& x) {
-  const size_t n = x.size();
-  for (size_t i = 1, j = 0; i < n; ++i) {
-    size_t bit = n >> 1;
-    for (; j & bit; bit >>= 1) j ^= bit;
-    j ^= bit;
-    if (i < j) std::swap(x[i], x[j]);
-  }
-  for (size_t len = 2; len <= n; len <<= 1) {
-    const std::complex<double> turn = std::polar(1.0, -2 * std::numbers::pi / static_cast<double>(len));
-    for (size_t i = 0; i < n; i += len) {
-      std::complex<double> w = 1;
-      for (size_t k = 0; k < len / 2; ++k, w *= turn) {
-        const std::complex<double> a = x[i + k], b = x[i + k + len / 2] * w;
-        x[i + k] = a + b;
-        x[i + k + len / 2] = a - b;
-      }
-    }
-  }
-}
-
 // The share of the energy that lies away from every overtone of `frequency` and below kHeardHz, in dB.
 double FoldedDb(const std::vector<double>& samples, double frequency) {
   std::vector<std::complex<double>> x(kSize);
@@ -50,7 +33,7 @@ double FoldedDb(const std::vector<double>& samples, double frequency) {
     const double w = 0.35875 - 0.48829 * std::cos(a) + 0.14128 * std::cos(2 * a) - 0.01168 * std::cos(3 * a);
     x[i] = samples[i] * w;
   }
-  Fft(x);
+  spectrum::Fft(x);
   const double perBin = static_cast<double>(sound::kRate) / kSize;
   double all = 0, folded = 0;
   for (int b = kNearBins; b < kSize / 2; ++b) {
@@ -72,15 +55,21 @@ struct PulseCase {
 
 class Pulse : public testing::TestWithParam<PulseCase> {};
 
+// The synthesizer's tuning is equal temperament from A4 at 440 Hz.
+double Frequency(int pitch) { return 440.0 * std::pow(2.0, (pitch - 69) / 12.0); }
+
+// The middle of a note held at full level, with no vibrato.
+std::vector<double> Held(sound::Wave wave, int pitch) {
+  sound::Mix mix(kSkip + kSize);
+  const sound::Instrument held{wave, 1, 1, 256, 1, 32767, 0};
+  sound::AddNote(mix, held, {0, kSkip + kSize, pitch, pitch}, false);
+  return std::vector<double>(mix.left.begin() + kSkip, mix.left.end());
+}
+
 TEST_P(Pulse, FoldsBackNoMoreThanABandLimitedPulseWould) {
   const PulseCase& c = GetParam();
-  sound::Mix mix(kSkip + kSize);
-  const sound::Instrument held{c.wave, 1, 1, 256, 1, 32767, 0};
-  sound::AddNote(mix, held, {0, kSkip + kSize, c.pitch, c.pitch}, false);
-  std::vector<double> synth(mix.left.begin() + kSkip, mix.left.end());
-
-  // The synthesizer's tuning is equal temperament from A4 at 440 Hz.
-  const double frequency = 440.0 * std::pow(2.0, (c.pitch - 69) / 12.0);
+  const std::vector<double> synth = Held(c.wave, c.pitch);
+  const double frequency = Frequency(c.pitch);
   std::vector<double> reference(kSize);
   const double duty = c.duty / 256.0;
   for (int k = 1; k * frequency < sound::kRate / 2.0; ++k) {
@@ -100,5 +89,24 @@ INSTANTIATE_TEST_SUITE_P(Table, Pulse,
                                          PulseCase{sound::Wave::kPulse12, 32, 88, "eighth_E6"},
                                          PulseCase{sound::Wave::kPulse12, 32, 96, "eighth_C7"}),
                          [](const testing::TestParamInfo<PulseCase>& info) { return info.param.what; });
+
+// Each loop's lead, at every note its melody plays: the leads play the pulse highest.
+class LeadPulse : public testing::TestWithParam<sound::Song> {};
+
+TEST_P(LeadPulse, FoldsBackWithinTheAimAtEveryNoteOfItsMelody) {
+  const sound::Song& song = GetParam();
+  std::set<int> pitches;
+  for (const sound::ScoreNote& note : sound::ScoreNotes(song.melody)) pitches.insert(note.pitch);
+  for (int pitch : pitches) {
+    const double folded = FoldedDb(Held(song.lead.wave, pitch), Frequency(pitch));
+    EXPECT_LT(folded, kMostFoldedDb) << song.file << "'s lead at MIDI note " << pitch
+                                     << ": folded-back tones " << folded << " dB";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Songs, LeadPulse, testing::ValuesIn(sound::Songs()),
+                         [](const testing::TestParamInfo<sound::Song>& info) {
+                           return info.param.file.substr(0, info.param.file.find('.'));
+                         });
 
 }  // namespace

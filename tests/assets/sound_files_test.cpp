@@ -1,7 +1,7 @@
 // Every sound the game plays exists, decodes with the game's own decoder, lasts exactly as long as it
 // always has (the game waits for the jingle and the defeat sound, and replays count on those waits), never
-// clips, is as loud as the others, and dies away by its end; every music loop sounds from its first beat
-// and runs into its own start without a click.
+// clips, is as loud as the others, and dies away by its end; every music loop sounds from its first beat,
+// runs into its own start without a click, and is no brighter than the others.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "kit/sound/mixer.h"
 #include "kit/sound/sound_decode.h"
 #include "tests/assets/loudness.h"
+#include "tests/assets/spectrum.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -33,21 +34,30 @@ constexpr double kFirstBeatDrop = 10.0;
 // its whole, or it ends with a cut.
 constexpr double kEndingDrop = 30.0;
 
+// How bright a loop may be: the energy of its 2 to 5 kHz band, where a thin pulse bites, at least this far
+// under that of its 250 to 1000 Hz band, where its tunes lie, each over the whole file. The loops lie 4 to 11
+// dB apart that way; one much brighter than the others is heard as harsh beside them.
+constexpr double kBrightLoopDb = -3.5;
+
 struct SoundCase {
   const char* name;
   int64_t frames;  // at 44.1 kHz
   bool loops;
+  // A loop's 2 to 5 kHz band at least this far under its 250 to 1000 Hz band (see NoLoopIsHarsh).
+  double brightestDb = 0;
 };
 
 const SoundCase kSoundCases[] = {
-    {"bgm.ogg", 557052, true},     // 6 bars at 114 beats a minute, to its stop and its ending's decay
-    {"bgm2.ogg", 705600, true},    // 9 bars at 135, the same
-    {"bgm3.ogg", 705600, true},    // 10 bars at 150, the same
-    {"bgm4.ogg", 1551581, true},   // 28 bars at 191
-    {"bgm5.ogg", 1411200, true},   // 12 bars at 90
-    {"pinpon.ogg", 44100, false},  // 1 s
-    {"kuria.ogg", 110250, false},  // 2.5 s
-    {"se.ogg", 66150, false},      // 1.5 s
+    // 6 bars at 114 beats a minute, to its stop and its ending, then a bar of rest
+    {"bgm.ogg", 649894, true, kBrightLoopDb},
+    {"bgm2.ogg", 784000, true, kBrightLoopDb},  // 9 bars at 135 and a bar of rest, the same
+    // 10 bars at 150 and a bar of rest, the same; its lead plays the highest, and must not bite for it
+    {"bgm3.ogg", 776160, true, -5.0},
+    {"bgm4.ogg", 1551581, true, kBrightLoopDb},  // 28 bars at 191
+    {"bgm5.ogg", 1411200, true, kBrightLoopDb},  // 12 bars at 90
+    {"pinpon.ogg", 44100, false},                // 1 s
+    {"kuria.ogg", 110250, false},                // 2.5 s
+    {"se.ogg", 66150, false},                    // 1.5 s
 };
 
 // The sound played once, as the game's mixer plays it.
@@ -108,6 +118,17 @@ TEST(Loudness, TheClearJingleIsWithinOneLuOfEveryLoop) {
     if (c.loops) {
       EXPECT_NEAR(jingle, loudness::Integrated(Decoded(c.name)), 1.0) << c.name << " (LU)";
     }
+  }
+}
+
+TEST(Loudness, NoLoopIsHarsh) {
+  for (const SoundCase& c : kSoundCases) {
+    if (!c.loops) continue;
+    const std::vector<int16_t> samples = Decoded(c.name);
+    const double bright = spectrum::BandEnergy(samples, 2000, 5000),
+                 tunes = spectrum::BandEnergy(samples, 250, 1000);
+    EXPECT_LT(10 * std::log10(bright / tunes), c.brightestDb)
+        << c.name << ": 2 to 5 kHz against 250 to 1000 Hz, dB";
   }
 }
 

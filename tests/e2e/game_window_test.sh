@@ -207,6 +207,38 @@ case ${1:?case} in
     ending_shown && fail "the Ending screen showed before the close"
     true
     ;;
+  late_stops)
+    # The stage played with the ticks 3 % behind the sound device (slow_clock.c: the clock the game paces
+    # its ticks by runs slow), as on a machine too busy to keep up: the recorded win is watched until the
+    # fourth music starts, and each stop of the first three musics must fall into the silence after its
+    # ending, never into its opening come round again (music_stops reads the sound the disk driver wrote).
+    # A machine that keeps the game further behind makes a stop more than a bar late, which no loop is
+    # written for: such a stop is not judged, and with none left the case is skipped.
+    start_xvfb
+    game_args=(--replay "${E2E_REPLAYS:?the golden replays folder}/win.script")
+    start_game "$assets" disk LD_PRELOAD="${E2E_SLOW_CLOCK:?the slow_clock library}" E2E_CLOCK_PERMILLE=970
+    stops=${E2E_MUSIC_STOPS:?the music_stops program}
+    report="$E2E_TMP/stops.txt"
+    deadline=$((SECONDS + 300))
+    # The fourth music starts 3700 ticks into play, some 64 s of sound at the least: the sound is read
+    # only from then on, so that reading it takes nothing from the game before.
+    wait_until 300 "the sound driver did not write 64 s" audio_at_least $((64 * 44100 * 4))
+    while :; do
+      found=0
+      "$stops" "$audio" "$assets/音楽" >"$report" 2>&1 || found=$?
+      [ "$found" = 2 ] && [ "$SECONDS" -lt "$deadline" ] || break
+      sleep 1
+    done
+    cat "$report"
+    act close
+    end_with 0 disk
+    case $found in
+      0) ;;
+      77) exit 77 ;;
+      2) fail "the fourth music did not start within 300 s" ;;
+      *) fail "a stop did not fall into silence" ;;
+    esac
+    ;;
   walk)
     start_xvfb
     start_game "$assets" dummy "${steady_start[@]}"

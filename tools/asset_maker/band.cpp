@@ -77,10 +77,49 @@ std::vector<std::string> Tokens(const std::string& s) {
   return out;
 }
 
-Mix Echoed(const Mix& voice, int64_t delay, int gain, bool loop) {
-  Mix out(voice.frames());
-  AddWithEcho(out, voice, delay, gain, loop);
-  return out;
+constexpr int kEchoRepeats = 2;
+
+bool ASemitoneApart(int pitch, const std::vector<int>& pitchClasses) {
+  for (int pc : pitchClasses) {
+    const int apart = ((pitch - pc) % 12 + 12) % 12;
+    if (apart == 1 || apart == 11) return true;
+  }
+  return false;
+}
+
+// A chord as the echo must leave it alone: where it comes, its tones, and the melody's note on its
+// downbeat.
+struct Change {
+  int step;
+  int64_t at;
+  std::vector<int> heard;
+};
+
+std::vector<Change> Changes(const Song& song) {
+  const Grid grid{song.bpm};
+  const std::vector<ScoreNote> melody = ScoreNotes(song.melody);
+  const int loopSteps = (song.bars + song.restBars) * kStepsPerBar;
+  std::vector<ChordAt> chords = ChordsOf(song);
+  // Where the loop comes round, its first chord comes again.
+  if (!chords.empty()) chords.push_back({loopSteps, chords.front().pitchClasses});
+  std::vector<Change> changes;
+  for (const ChordAt& chord : chords) {
+    Change change{chord.step, grid.At(chord.step), chord.pitchClasses};
+    const int from = chord.step % loopSteps;
+    for (const ScoreNote& note : melody) {
+      if (note.step <= from && note.step + note.steps > from) change.heard.push_back(note.pitch % 12);
+    }
+    changes.push_back(std::move(change));
+  }
+  return changes;
+}
+
+void AddEchoes(Mix& melody, const Song& song, bool loop) {
+  for (const EchoNote& echo : EchoNotes(song)) {
+    Instrument quieter = song.lead;
+    quieter.volume = song.lead.volume * echo.level / 256;
+    AddNote(melody, quieter, {echo.start, echo.length, echo.pitch, echo.pitch}, loop);
+  }
 }
 
 // Every part alone before the output stage; the names as RenderParts gives them.
@@ -94,9 +133,14 @@ std::vector<SongPart> RawParts(const Song& song, bool loop) {
                                " steps, the loop " + std::to_string(steps));
   };
   std::vector<SongPart> parts;
-  Mix melody(frames);
-  check(AddScore(melody, song.lead, song.melody, grid, loop), "melody");
-  parts.push_back({"melody", Echoed(melody, grid.At(song.echoSteps), song.echoGain, loop)});
+  int harmonySteps = 0;
+  for (const ChordRun& run : song.harmony)
+    harmonySteps +=
+        static_cast<int>(run.chords.size()) * (run.span == Span::kHalf ? kStepsPerBar / 2 : kStepsPerBar);
+  check(harmonySteps, "harmony");
+  parts.push_back({"melody", Mix(frames)});
+  check(AddScore(parts.back().mix, song.lead, song.melody, grid, loop), "melody");
+  AddEchoes(parts.back().mix, song, loop);
   if (!song.secondScore.empty()) {
     parts.push_back({"second", Mix(frames)});
     check(AddScore(parts.back().mix, song.second, song.secondScore, grid, loop), "second voice");
@@ -178,7 +222,51 @@ std::string Times(const std::string& s, int n) {
   return out;
 }
 
-int64_t SongFrames(const Song& song) { return Grid{song.bpm}.At(song.bars * kStepsPerBar); }
+int64_t SongFrames(const Song& song) { return Grid{song.bpm}.At((song.bars + song.restBars) * kStepsPerBar); }
+
+std::vector<ChordAt> ChordsOf(const Song& song) {
+  std::vector<ChordAt> out;
+  int step = 0;
+  for (const ChordRun& run : song.harmony) {
+    for (const std::string& name : run.chords) {
+      const Chord chord = ParseChord(name);
+      ChordAt at{step, {}};
+      for (int tone : chord.steps) at.pitchClasses.push_back((chord.root + tone) % 12);
+      if (std::find(at.pitchClasses.begin(), at.pitchClasses.end(), chord.bass) == at.pitchClasses.end())
+        at.pitchClasses.push_back(chord.bass);
+      out.push_back(std::move(at));
+      step += run.span == Span::kHalf ? kStepsPerBar / 2 : kStepsPerBar;
+    }
+  }
+  return out;
+}
+
+std::vector<EchoNote> EchoNotes(const Song& song) {
+  const Grid grid{song.bpm};
+  const int64_t delay = grid.At(song.echoSteps);
+  const std::vector<Change> changes = Changes(song);
+  std::vector<EchoNote> out;
+  int level = 256;
+  for (int repeat = 1; repeat <= kEchoRepeats; ++repeat) {
+    level = level * song.echoGain / 256;
+    for (const ScoreNote& note : ScoreNotes(song.melody)) {
+      const int64_t struck = grid.At(note.step);
+      EchoNote echo{struck, struck + repeat * delay, grid.At(note.step + note.steps) - struck - song.lead.gap,
+                    note.pitch, level};
+      bool kept = true;
+      for (const Change& change : changes) {
+        if (change.step <= note.step || change.at >= echo.start + echo.length + song.lead.release) continue;
+        if (!ASemitoneApart(note.pitch, change.heard)) continue;
+        // Its release ends as the chord comes; too close to the chord for that, it is left out.
+        kept = echo.start + song.lead.release <= change.at;
+        echo.length = std::min(echo.length, change.at - song.lead.release - echo.start);
+        break;
+      }
+      if (kept) out.push_back(echo);
+    }
+  }
+  return out;
+}
 
 std::vector<SongPart> RenderParts(const Song& song, bool loop) {
   std::vector<SongPart> parts = RawParts(song, loop);
@@ -195,7 +283,7 @@ std::vector<int16_t> RenderSong(const Song& song) {
     }
   }
   Soften(mix, true);
-  return Finish(mix, kMusicRms, kPeakLimit, true);
+  return Finish(mix, kMusicRms, kPeakLimit, true, Grid{song.bpm}.At(song.bars * kStepsPerBar));
 }
 
 std::vector<Song> Songs() {

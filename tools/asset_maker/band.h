@@ -44,6 +44,13 @@ struct Song {
   int32_t SoundTable::*clip = nullptr;  // the clip of the Sound table that plays it
   int bpm = 120;
   int bars = 0;  // 16 sixteenths each
+  // Bars of silence after the last, before the loop comes round: a loop that the stage stops after its
+  // ending keeps a bar of them, so that a stop that comes late still falls into silence instead of into
+  // the loop's opening. The loop's level is set by the bars that play.
+  int restBars = 0;
+  // The chords the band plays, from the first bar to the last. The lead's echo lets go of a note before a
+  // new chord that has a tone a semitone from it.
+  Harmony harmony;
   Instrument lead{};
   std::string melody;  // ',' marks the end of each phrase
   int echoSteps = 3;   // the lead's echo, this many sixteenths behind,
@@ -71,8 +78,28 @@ struct SongPart {
 std::vector<SongPart> RenderParts(const Song& song, bool loop = true);
 // The finished loop: every part together at the music's loudness, interleaved 16-bit stereo.
 std::vector<int16_t> RenderSong(const Song& song);
-// The loop's length in sample frames.
+// The loop's length in sample frames, its bars of silence included.
 int64_t SongFrames(const Song& song);
+
+// Where each chord of the song's harmony begins, in sixteenths, and the pitch classes of its tones (0 = C).
+struct ChordAt {
+  int step;
+  std::vector<int> pitchClasses;
+};
+std::vector<ChordAt> ChordsOf(const Song& song);
+
+// The lead's echoes as the band plays them: each melody note again `echoSteps` later, and again as far
+// after that, each repeat `echoGain`/256 as loud as the one before. A repeat that would ring on into a new
+// chord with a tone a semitone from it (a minor second or a major seventh) lets go just before that chord
+// comes, or is left out when it would start too close to it.
+struct EchoNote {
+  int64_t struck;  // the sample frame where the melody plays the note
+  int64_t start;   // first sample frame (past the loop's end: round into its start)
+  int64_t length;  // frames until the lead's release begins
+  int pitch;       // MIDI note number
+  int level;       // of the lead's volume, in 1/256
+};
+std::vector<EchoNote> EchoNotes(const Song& song);
 
 // The looped music of the game's asset table, in its order, each from the score named for its file:
 // music1 to music4 for the stage, music5 for the ending.

@@ -19,16 +19,16 @@ Song WayOut() {
       "Bb5:6 A5:2 G5:4 F5:4 | G5:2 Bb5:2 D6:4 C6:2 Bb5:2 G5:2 E5:2 | F5:8 -:8 , |";
   s.echoSteps = 3;
   s.echoGain = 80;
-  const Harmony harmony = {{Span::kBar, {"F", "Dm7", "Bb", "C", "F", "Am", "Bb", "C7", "Dm", "Bb"}},
-                           {Span::kHalf, {"Gm7", "C7"}},
-                           {Span::kHeld, {"F"}}};
+  s.harmony = {{Span::kBar, {"F", "Dm7", "Bb", "C", "F", "Am", "Bb", "C7", "Dm", "Bb"}},
+               {Span::kHalf, {"Gm7", "C7"}},
+               {Span::kHeld, {"F"}}};
   s.second = {Wave::kPulse50, 2000, 6000, 180, 4000, 4000, 50, 600};
-  s.secondScore = OverHarmony(harmony, {"3:8 2:8", "3:8", "3:8 -:8"}, 60, 0);
+  s.secondScore = OverHarmony(s.harmony, {"3:8 2:8", "3:8", "3:8 -:8"}, 60, 0);
   s.bass = {Wave::kTriangle, 60, 2500, 200, 1500, 10000, 0, 500};
-  s.bassScore = OverHarmony(harmony, {"R:6 F:2 O:4 F:4", "R:6 F:2", "R:8 -:8"}, 0, 41);
+  s.bassScore = OverHarmony(s.harmony, {"R:6 F:2 O:4 F:4", "R:6 F:2", "R:8 -:8"}, 0, 41);
   s.arp = {Wave::kPulse12, 40, 1800, 90, 900, 10000, 70, 300};
   s.arpScore = OverHarmony(
-      harmony, {"1:2 2:2 3:2 4:2 3:2 2:2 1:2 2:2", "1:2 2:2 3:2 2:2", "1:2 2:2 3:2 4:2 -:8"}, 60, 0);
+      s.harmony, {"1:2 2:2 3:2 4:2 3:2 2:2 1:2 2:2", "1:2 2:2 3:2 2:2", "1:2 2:2 3:2 4:2 -:8"}, 60, 0);
   s.drums = Times("k...h...s...h.h.", 11) + "k...h...s.h.s...";
   s.drumVolume = 11000;
   return s;

@@ -3,16 +3,19 @@
 
 namespace sound {
 
-// Faster, in E minor, higher and thicker: a thin, piercing lead that leaps an octave and tumbles down the
-// chord, over syncopated chord stabs, octave bass and a racing arpeggio, then climbs through the
-// Neapolitan F and the dominant to a high E. The stage stops it at the end of its tenth bar: that E is
-// the last hit, and the band stops with it.
+// Faster, in E minor, higher and thicker: a reedy lead that leaps an octave and tumbles down the chord,
+// over syncopated chord stabs, octave bass and a racing arpeggio, then climbs through the Neapolitan F and
+// the dominant to a high E. The stage stops it at the end of its tenth bar: that E is the last hit, and
+// the band stops with it; a bar of rest follows.
 Song PoweredUp() {
   Song s;
   s.bpm = 150;
   s.bars = 10;
-  // The thinnest pulse, quick and clipped, with a fast vibrato.
-  s.lead = {Wave::kPulse12, 40, 1500, 170, 1500, 7500, -40, 400, 40, 4000, 5500};
+  s.restBars = 1;
+  // A quarter pulse, quick and clipped, with a fast vibrato. It plays the highest of the five leads, so
+  // it is softer than they are and not the thinnest pulse: an eighth pulse up here was harsh beside the
+  // other loops.
+  s.lead = {Wave::kPulse25, 40, 1500, 170, 1500, 5700, -40, 400, 40, 4000, 5500};
   s.melody =
       "E5:2 E6:2 D6:1 B5:3 G5:2 B5:2 E5:4 | C5:2 C6:2 G5:1 E5:3 G5:2 E5:2 C5:4 |"
       "A5:2 C6:2 E6:6 D6:2 C6:2 A5:2 | B5:3 A5:1 F#5:2 D#5:2 B4:4 -:4 , |"
@@ -21,19 +24,19 @@ Song PoweredUp() {
       "B5:1 C6:1 B5:1 A5:1 G5:2 F#5:2 D#5:2 F#5:2 A5:2 D#6:2 | E6:4 -:12 , |";
   s.echoSteps = 2;
   s.echoGain = 60;
-  const Harmony harmony = {{Span::kBar, {"Em", "C", "Am", "B7", "Em", "C"}},
-                           {Span::kHalf, {"Am", "B7", "F", "B7"}},
-                           {Span::kBar, {"B7"}},
-                           {Span::kHeld, {"Em"}}};
+  s.harmony = {{Span::kBar, {"Em", "C", "Am", "B7", "Em", "C"}},
+               {Span::kHalf, {"Am", "B7", "F", "B7"}},
+               {Span::kBar, {"B7"}},
+               {Span::kHeld, {"Em"}}};
   s.second = {Wave::kPulse25, 40, 1500, 120, 1200, 5000, 60, 300};
   s.secondScore =
-      OverHarmony(harmony, {"-:2 2:2 -:1 3:3 -:2 2:2 3:2 -:2", "-:2 2:2 -:1 3:3", "2:4 -:12"}, 64, 0);
+      OverHarmony(s.harmony, {"-:2 2:2 -:1 3:3 -:2 2:2 3:2 -:2", "-:2 2:2 -:1 3:3", "2:4 -:12"}, 64, 0);
   s.bass = {Wave::kTriangle, 40, 2000, 200, 1000, 6800, 0, 400};
   s.bassScore =
-      OverHarmony(harmony, {"R:2 O:2 R:2 O:2 R:2 O:2 F:2 O:2", "R:2 O:2 R:2 O:2", "R:4 -:12"}, 0, 40);
+      OverHarmony(s.harmony, {"R:2 O:2 R:2 O:2 R:2 O:2 F:2 O:2", "R:2 O:2 R:2 O:2", "R:4 -:12"}, 0, 40);
   s.arp = {Wave::kPulse12, 30, 1200, 80, 600, 6700, 70, 200};
   s.arpScore = OverHarmony(
-      harmony, {Times("1:1 2:1 3:1 4:1", 4), Times("1:1 2:1 3:1 4:1", 2), "1:1 2:1 3:1 4:4 -:9"}, 59, 0);
+      s.harmony, {Times("1:1 2:1 3:1 4:1", 4), Times("1:1 2:1 3:1 4:1", 2), "1:1 2:1 3:1 4:4 -:9"}, 59, 0);
   const std::string beat = "k.h.s.h.k.kks.h.", drive = "k.hhs.hhk.kks.hh";
   s.drums = Times(beat, 3) + "k.h.s.h.k.kks.ss" + Times(drive, 4) + "k.h.s.h.s.ssssss" + "x...............";
   s.drumVolume = 7800;
@@ -79,14 +82,16 @@ Song LastStretch() {
                          {Span::kBar, {"C", "Cm", "Ab", "Bb", "G7", "Cm", "Ab"}},
                          {Span::kHalf, {"Fm", "G7"}},
                          {Span::kHeld, {"G7"}}};
+  s.harmony = opening;
+  s.harmony.insert(s.harmony.end(), second.begin(), second.end());
+  s.harmony.insert(s.harmony.end(), climb.begin(), climb.end());
   const std::string bar = "-:16";
   s.second = {Wave::kPulse50, 40, 1500, 110, 1200, 6300, 60, 300};
   const Patterns stabs = {"2:2 -:1 3:3 -:2 2:2 -:1 3:3 -:2", "2:2 -:1 3:3 -:2", "2:2 -:1 3:2 -:11"};
   s.secondScore = Times(bar, 4) + OverHarmony(second, stabs, 60, 0) + OverHarmony(climb, stabs, 60, 0);
   s.bass = {Wave::kTriangle, 40, 2000, 200, 900, 9300, 0, 300};
   const Patterns octaves = {"R:2 O:2 R:2 O:2 R:2 O:2 R:2 O:2", "R:2 O:2 R:2 O:2", "R:2 O:2 R:2 O:2 R:2 -:6"};
-  s.bassScore = OverHarmony(opening, octaves, 0, 36) + OverHarmony(second, octaves, 0, 36) +
-                OverHarmony(climb, octaves, 0, 36);
+  s.bassScore = OverHarmony(s.harmony, octaves, 0, 36);
   s.arp = {Wave::kPulse12, 30, 1000, 80, 500, 8700, 70, 150};
   const std::string upDown = "1:1 2:1 3:1 4:1 3:1 2:1 1:1 2:1";
   s.arpScore =
@@ -97,9 +102,11 @@ Song LastStretch() {
             beat + crash + beat + crash + beat + fill + "c.hhs.hhs.ssssss" + crash + Times(beat, 2) + fill +
             crash + Times(beat, 2) + "k.hhs.hhs.ss.s..";
   s.drumVolume = 9500;
-  // And it grows louder, about 6 dB from its first bar to C major at the gate, and stays there after it.
-  s.barLevels = {128, 138, 148, 158, 168, 178, 188, 198, 208, 216, 224, 232, 240, 248};
-  s.barLevels.resize(28, 256);
+  // And it grows louder all the way to C major at the gate, its loudest bar (about 7.5 LU over its
+  // first, 2 LU over the bars under the chime, swelling into it through the bar before), and drives on
+  // just under it after the gate.
+  s.barLevels = {128, 134, 140, 146, 152, 158, 164, 170, 176, 180, 184, 188, 190, 193,
+                 196, 199, 203, 207, 212, 256, 256, 230, 230, 230, 230, 230, 230, 230};
   return s;
 }
 

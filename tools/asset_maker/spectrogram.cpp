@@ -101,7 +101,7 @@ Canvas Spectrogram(const sound::Song& song, const std::vector<int16_t>& interlea
   // Bars along the top, every fourth numbered; phrase ends along the bottom.
   const sound::Grid grid{song.bpm};
   auto x = [&](int64_t sample) { return kLeft + static_cast<int>(sample * columns / frames); };
-  for (int bar = 0; bar <= song.bars; ++bar) {
+  for (int bar = 0; bar <= song.bars + song.restBars; ++bar) {
     const int bx = x(grid.At(bar * 16));
     canvas.FillRect(bx, kTop - 5, 1, 5, kBarLine);
     if (bar % 4 == 0 && bar < song.bars) Label(canvas, std::to_string(bar + 1), bx + 2, kTop - 14, kLabel);
@@ -112,6 +112,8 @@ Canvas Spectrogram(const sound::Song& song, const std::vector<int16_t>& interlea
   }
   Label(canvas, song.file + "  " + std::to_string(song.bpm) + " bpm, " + std::to_string(song.bars) + " bars",
         kLeft + 60, kTop - 16, kLabel);
+  // The bars of silence after the last bar are marked where they begin.
+  if (song.restBars > 0) Label(canvas, "rest", x(grid.At(song.bars * 16)) + 2, kTop - 14, kLabel);
   Label(canvas, "▲ phrase ends", kLeft, kTop + height + 14, kPhrase);
 
   const int64_t heard = sound::HeardFrames(song.clip);

@@ -260,22 +260,6 @@ int AddDrums(Mix& mix, const std::string& pattern, const Grid& grid, int volume,
   return step;
 }
 
-void AddWithEcho(Mix& mix, const Mix& voice, int64_t delay, int gain, bool loop) {
-  const int64_t frames = mix.frames();
-  int64_t level = 256;
-  for (int repeat = 0; repeat < 3; ++repeat, level = level * gain / 256) {
-    for (int64_t i = 0; i < frames; ++i) {
-      int64_t at = i + repeat * delay;
-      if (at >= frames) {
-        if (!loop) break;
-        at %= frames;
-      }
-      mix.left[at] += static_cast<int32_t>(voice.left[i] * level / 256);
-      mix.right[at] += static_cast<int32_t>(voice.right[i] * level / 256);
-    }
-  }
-}
-
 void Soften(Mix& mix, bool loop) {
   for (std::vector<int32_t>* channel : {&mix.left, &mix.right}) {
     std::vector<int32_t>& s = *channel;
@@ -293,13 +277,14 @@ void Soften(Mix& mix, bool loop) {
   }
 }
 
-std::vector<int16_t> Finish(const Mix& mix, int targetRms, int peakLimit, bool loop) {
+std::vector<int16_t> Finish(const Mix& mix, int targetRms, int peakLimit, bool loop, int64_t levelFrames) {
   const int64_t frames = mix.frames();
+  const int64_t measured = levelFrames > 0 ? std::min(levelFrames, frames) : frames;
   int64_t sumSquares = 0;
-  for (int64_t i = 0; i < frames; ++i) {
+  for (int64_t i = 0; i < measured; ++i) {
     for (int64_t v : {int64_t{mix.left[i]}, int64_t{mix.right[i]}}) sumSquares += v * v;
   }
-  const int64_t meanSquare = sumSquares / (2 * std::max<int64_t>(1, frames));
+  const int64_t meanSquare = sumSquares / (2 * std::max<int64_t>(1, measured));
   int64_t lo = 0, hi = int64_t{1} << 31;
   while (lo < hi) {
     const int64_t mid = (lo + hi + 1) / 2;

@@ -77,9 +77,6 @@ std::vector<ScoreNote> ScoreNotes(const std::string& score);
 // steps.
 int AddDrums(Mix& mix, const std::string& pattern, const Grid& grid, int volume, bool loop);
 
-// Adds `voice` to `mix` with two echoes `delay` samples apart, each `gain`/256 of the one before.
-void AddWithEcho(Mix& mix, const Mix& voice, int64_t delay, int gain, bool loop);
-
 // The output stage: a gentle low-pass that takes the edge off the square waves and a high-pass that
 // removes any steady offset (round the loop when `loop`).
 void Soften(Mix& mix, bool loop);
@@ -87,7 +84,8 @@ void Soften(Mix& mix, bool loop);
 // Scales the mix to the given loudness (root mean square) and returns the interleaved 16-bit samples. A
 // peak that the gain would lift above `peakLimit` is held down by a limiter that lowers the gain smoothly
 // just before it and brings it back just after (round the loop when `loop`), so one loud moment does not
-// make the whole sound quieter.
-std::vector<int16_t> Finish(const Mix& mix, int targetRms, int peakLimit, bool loop);
+// make the whole sound quieter. With `levelFrames`, the loudness is that of the first `levelFrames` frames
+// (a loop's bars of silence after them take nothing from it).
+std::vector<int16_t> Finish(const Mix& mix, int targetRms, int peakLimit, bool loop, int64_t levelFrames = 0);
 
 }  // namespace sound

@@ -8,7 +8,9 @@
 //                                         frames in: prints the peak resident memory in kB
 //   seek_bench speed ASSETS SCRIPT        watches SCRIPT in the real window at x8: prints the frames shown a
 //                                         second, the mean and the largest interval between two shown frames
-//                                         in ms, and how many frames were shown that x8 passes over
+//                                         in ms (leaving out those that hold one of the game's own waits, 8
+//                                         times shorter), how many frames were shown that x8 passes over, and
+//                                         how many were shown
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -99,7 +101,8 @@ int Memory(replay::ScriptInput input, int seeks) {
   const int64_t length = Frames(input.steps);
   const int64_t reach = std::min<int64_t>(length - 1, 100000);
   std::vector<int64_t> targets;
-  for (int i = 0; i < seeks; ++i) targets.push_back(i % 2 == 0 ? reach - i * 7 : (i * 997) % 5000);
+  for (int i = 0; i < seeks; ++i)
+    targets.push_back(i % 2 == 0 ? reach - i * 7 : (i * 997) % std::max<int64_t>(reach, 1));
   size_t next = 0;
   kit::HeadlessOptions options;
   options.epoch = input.epoch;
@@ -131,6 +134,7 @@ int Memory(replay::ScriptInput input, int seeks) {
 class Times final : public GameObserver {
  public:
   void OnFrameProtocol(Screen, const GameState&) override { at.push_back(bench::Clock::now()); }
+  void OnTablesLoaded(const PictureTable&, const SoundTable&) override {}
   std::vector<bench::Clock::time_point> at;
 };
 
@@ -153,20 +157,29 @@ int Speed(replay::ScriptInput input) {
   auto previous = times.at.empty() ? bench::Clock::now() : times.at.front();
   for (size_t f = 0; f + 1 < times.at.size(); ++f) {
     const double took = std::chrono::duration<double, std::milli>(times.at[f + 1] - times.at[f]).count();
-    const bool paced = took > 5.0;
+    // A shown frame waits for its turn; one that waits much longer holds a wait of the game's, sped up.
+    const bool paced = took > 5.0 && took < 40.0;
     if (!paced) continue;
     ++shown;
-    if (f != 0 && f % 8 != 7) ++wrong;
+    if (f != 0 && f % 8 != 7) {
+      ++wrong;
+      std::fprintf(stderr, "frame %zu took %.3f ms\n", f, took);
+    }
     intervals.push_back(std::chrono::duration<double, std::milli>(times.at[f + 1] - previous).count());
     previous = times.at[f + 1];
   }
   if (intervals.size() < 2) return 1;
   intervals.erase(intervals.begin());  // the first, from the start
+  // Between two shown frames with none of the game's own waits between them: the screen's pace.
+  std::vector<double> steady;
+  for (double i : intervals) {
+    if (i < 40.0) steady.push_back(i);
+  }
   double sum = 0;
-  for (double i : intervals) sum += i;
-  const double mean = sum / static_cast<double>(intervals.size());
+  for (double i : steady) sum += i;
+  const double mean = sum / static_cast<double>(steady.size());
   std::printf("%.2f %.3f %.3f %lld %lld\n", 1000.0 / mean, mean,
-              *std::max_element(intervals.begin(), intervals.end()), static_cast<long long>(wrong),
+              *std::max_element(steady.begin(), steady.end()), static_cast<long long>(wrong),
               static_cast<long long>(shown));
   return 0;
 }

@@ -22,9 +22,13 @@ struct WatchView {
 WatchView CurrentWatch();
 
 // Acted on by the backend at its next message pump (so any caller, the page's JavaScript too, may ask):
-void RequestSeek(int64_t frame);  // clamped to [0, length]; back restarts, forward goes on quietly
-void RequestSpeed(int percent);   // one of the six speeds
-void RequestFrameStep();          // while paused: one frame on, then paused again
-void CancelSeek();                // a long seek stops where it has got to, and shows that frame
+// A seek is clamped to the recording's frames, 0 to length - 1; back restarts, forward goes on quietly. A
+// seek to the last frame pauses there (the recording ends right after it). In the window (SdlBackend),
+// a seek back cuts what the program writes back as a rewind does (kit/rewind.h), and is refused where that
+// cannot be (an output to a pipe).
+void RequestSeek(int64_t frame);
+void RequestSpeed(int percent);  // one of the six speeds
+void RequestFrameStep();         // while paused: one frame on, then paused again
+void CancelSeek();               // a long seek stops where it has got to, and shows that frame
 
 }  // namespace kit

@@ -212,7 +212,7 @@ bool SdlBackend::StartSdl() {
 
 void SdlBackend::Emit(const ScriptLine& line) {
   KeepLine(line);
-  if (onLine_ && CurrentFrame() >= handOnFrom_) onLine_(line);
+  if (onLine_ && (handOnFrom_ == 0 || CurrentFrame() >= handOnFrom_)) onLine_(line);
 }
 
 // The close becomes a line when the clock is next asked about it: measured from the last read on the
@@ -391,9 +391,11 @@ int SdlBackend::Pump() {
   if (WatchedClose() && events_.Closed()) return -1;
   TakeClose(0);
   if (clock_.Pump() != 0 || events_.Closed()) return -1;
-  // Between two frames: the speed followed, and a seek asked for made (one back does not return).
+  // Between two frames: the speed followed, and a seek asked for made (one back does not return). The
+  // recording ends right after its last frame: a seek there pauses, so that the frame stays to be seen.
   FollowSpeed();
   ActOnWatchRequests();
+  if (watching_ && SeekingQuietly() && SoughtFrame() >= scriptFrames_ - 1) events_.SetPaused(true);
   return 0;
 }
 
@@ -441,10 +443,13 @@ void SdlBackend::Update() {
 }
 
 // A close that comes during the sleep is seen at the pump after the next present, and measured there.
+// Watched faster or slower, the game's waits last as much less or more real time, in the frames passed
+// over for the speed too; a seek waits for nothing.
 void SdlBackend::Sleep(int milliseconds) {
-  if (quiet_) return clock_.Sleep(milliseconds);
+  if (quiet_ && SeekingQuietly()) return clock_.Sleep(milliseconds);
   TakeClose(0);
-  if (milliseconds > 0 && !events_.Closed()) Delay(milliseconds);
+  const auto real = static_cast<int>(int64_t{milliseconds} * 100 / WatchSpeed());
+  if (real > 0 && !events_.Closed()) Delay(real);
   if (!WatchedClose() || !events_.Closed()) clock_.Sleep(milliseconds);
 }
 
@@ -452,7 +457,7 @@ void SdlBackend::Sleep(int milliseconds) {
 // during it is measured where it came, at most the clip's length on. A watched script's close ends it
 // at the script's time.
 void SdlBackend::WaitForVoice(Mixer& mixer, int64_t voice) {
-  if (quiet_) return clock_.WaitForVoice(mixer, voice);
+  if (quiet_ && SeekingQuietly()) return clock_.WaitForVoice(mixer, voice);
   TakeClose(0);
   if (!Usable()) {
     if (!WatchedClose()) clock_.WaitForVoice(mixer, voice);
@@ -460,7 +465,11 @@ void SdlBackend::WaitForVoice(Mixer& mixer, int64_t voice) {
   }
   int64_t ticks = mixer.VoiceRemaining(voice);
   if (ticks < 0) ticks = kNever;
-  const int64_t passed = WaitReal(std::min(ticks, clock_.UntilClose()), false);
+  const int64_t bound = std::min(ticks, clock_.UntilClose());
+  const int speed = WatchSpeed();
+  const int64_t passed = bound > kNever / 100
+                             ? WaitReal(bound, false)
+                             : std::min(WaitReal(bound * 100 / speed, false) * speed / 100, bound);
   TakeClose(passed);
   if (!WatchedClose() || !events_.Closed()) clock_.WaitForVoice(mixer, voice);
 }

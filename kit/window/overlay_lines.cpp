@@ -52,7 +52,7 @@ constexpr OverlayLine kLines[] = {
     {"window.help",     "\u3053\u306E\u4E00\u89A7",                       "This list",                     kHelpLabelWidth},
     {"window.rewind",   "\u5DFB\u304D\u623B\u3057",                       "Rewind",                        kHelpLabelWidth},
     {"window.seek",     "5\u79D2\u623B\u308B/\u9032\u3080",                 "5 s back / on",                 kHelpLabelWidth},
-    {"window.ends",     "\u6700\u521D/\u6700\u5F8C\u3078",                 "To the start / end",            kHelpLabelWidth},
+    {"window.ends",     "\u6700\u521D/\u6700\u5F8C\u3078",                 "Start / end",                   kHelpLabelWidth},
     {"window.step",     "1\u30B3\u30DE\u9032\u3080",                       "One frame on",                  kHelpLabelWidth},
     {"window.speed",    "\u9045\u304F/\u901F\u304F",                       "Slower / faster",               kHelpLabelWidth},
 };

@@ -172,6 +172,7 @@ class WindowBackend final : public SdlBackend {
   int64_t timelineUntil_ = 0;  // real ms: the timeline shows until then
   bool dragging_ = false;      // the pointer holds the timeline's bar
   bool seekShown_ = false;     // a long seek shows its progress
+  bool saveWaiting_ = false;   // F12 came before any frame showed
   std::mutex writtenMutex_;
   std::optional<std::string> written_;  // a picture the saver wrote (empty: could not), not yet said
   FrameSaver saver_;                    // writes F12's frames off the game's thread
@@ -242,6 +243,7 @@ bool WindowBackend::Show(SDL_Surface* frame) {
                 sizeof(uint32_t) * kFrameWidth);
   }
   ++shownCount_;
+  if (saveWaiting_) SaveFrame();
   if (TimerPaces(PacingOrder::kWaitBeforePresent)) pacer_.WaitForFrame();
   screen_.Present();
   return true;
@@ -417,8 +419,11 @@ HelpPanel WindowBackend::MakeHelp() const {
 // F12: the frame on the screen, as the game drew it (no pause shown over it, whatever the window's
 // size), into the user's pictures folder, with one line naming the file. The saver writes it on its own
 // thread: the game goes on at once.
+// Pressed before any frame has shown (during the seek of --start, whose events a long seek looks at),
+// F12 saves the first frame that shows.
 void WindowBackend::SaveFrame() {
-  if (shownCount_ == 0) return;
+  saveWaiting_ = shownCount_ == 0;
+  if (saveWaiting_) return;
   saver_.Take({shownCount_ - 1, static_cast<int64_t>(std::time(nullptr)), kFrameWidth, kFrameHeight, shown_});
 }
 

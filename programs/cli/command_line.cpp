@@ -92,10 +92,10 @@ constexpr std::pair<std::string_view, std::string_view> kWhatKeysDo[] = {
     {"close", "close the window"},
     {"help", "show the keys over the game, paused; F1 or P plays on"},
     {"seek", "watching a recording: 5 seconds back, 5 seconds on"},
-    {"ends", "watching a recording: to its start, to its last frame"},
+    {"ends", "watching a recording: to its start, to its last frame (paused there)"},
     {"step", "watching a recording, paused: one frame on"},
     {"speed", "watching a recording: slower, faster (x1/4 to x8)"},
-    {"rewind", "while playing: held, a second back four times a second; let go, play on"},
+    {"rewind", "while playing, held: a second back, four times a second"},
 };
 
 std::string_view WhatKeyDoes(std::string_view name) {
@@ -303,7 +303,7 @@ std::string YokeroHelp(const KeysAsBound& keys) {
     rows.push_back({r.keys.empty() ? "(no key)" : r.keys, r.pad, does});
     actions += (actions.empty() ? "" : " ") + r.name;
   }
-  // A watching key the player gave to an action is that action's: the command may be left with none.
+  // A window key the player gave to an action is that action's: the command may be left with none.
   for (const KeysAsBound::Row& r : keys.window)
     rows.push_back({r.keys.empty() ? "(no key)" : r.keys, "", std::string(WhatKeyDoes(r.name))});
   // A key list too long for its column stands on a line of its own.
@@ -347,6 +347,9 @@ std::string YokeroHelp(const KeysAsBound& keys) {
       "One key plays one action. " +
       reserved +
       " cannot be bound, and Escape always quits.\n"
+      "Backspace can: given to an action, it rewinds no more. Held while playing, it steps back a second\n"
+      "about four times a second, and play goes on live from where it is let go; --record and --trace are\n"
+      "cut back to match (one into a pipe cannot be, and turns rewind off).\n"
       "A recording replays exactly with yokero --replay, or with yokero-sim (frames, sound, trace).\n"
       "yokero --replay F --record G watches F until a game key takes over; G holds the whole game.\n"
       "yokero --replay F --start S plays F quietly to S, then watches from there; S counts 60 frames a\n"

@@ -142,6 +142,11 @@ const BindingCase kCases[] = {
       {"jump", "Escape", "Escape keeps its own meaning and cannot be bound"}},
      {},
      {{"jump", "Space"}}},
+    // Backspace rewinds unless the player gives it to an action: then it plays that action.
+    {"TheRewindsKey",
+     {{"jump", "Backspace", ""}},
+     {{SDL_SCANCODE_BACKSPACE, kKeySpace}, {SDL_SCANCODE_SPACE, 0}},
+     {{"jump", "Backspace"}}},
     {"EmptyName",
      {{"jump", "Z,,X", "an empty key name (keys are separated by commas)"}},
      {{SDL_SCANCODE_Z, kKeySpace}, {SDL_SCANCODE_X, kKeySpace}, {SDL_SCANCODE_SPACE, 0}},

@@ -2,6 +2,7 @@
 // every line of the overlay's table, in both languages, inside its box in the 640 px frame.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "kit/input/actions.h"
 #include "kit/window/notices.h"
 #include "kit/window/overlay_lines.h"
+#include "kit/window/timeline.h"
 
 namespace kit {
 namespace {
@@ -103,6 +105,35 @@ TEST(OverlayLines, TheDefaultKeysAndPadButtonsFitTheirColumns) {
   }
   for (const CommandKeys& k : WindowKeysAsNamed())
     EXPECT_LE(text.Width(k.keys.c_str(), false) + 2 * kOverlayPad, kHelpWidth - kHelpLabelWidth) << k.keys;
+}
+
+// The timeline's words and bar at the grain they are drawn at, and where a click on it seeks.
+TEST(Timeline, ShowsTheMomentTheLengthAndTheSpeed) {
+  EXPECT_EQ(MinutesSeconds(0), "0:00");
+  EXPECT_EQ(MinutesSeconds(5623), "1:33");
+  EXPECT_EQ(MinutesSeconds(int64_t{72} * 3600 * 60), "72:00:00");
+  const TimelineContent start = MakeTimeline(0, 5623, 100, std::nullopt);
+  EXPECT_EQ(start.clock, "0:00 / 1:33");
+  EXPECT_EQ(start.speed, "");
+  EXPECT_EQ(start.filled, 0);
+  EXPECT_EQ(start.sought, -1);
+  EXPECT_EQ(MakeTimeline(5622, 5623, 800, std::nullopt).filled, kTimelineBarWidth);
+  EXPECT_EQ(MakeTimeline(5622, 5623, 800, std::nullopt).speed, "\u00D78");
+  EXPECT_EQ(MakeTimeline(0, 5623, 25, std::nullopt).speed, "\u00D71/4");
+  EXPECT_EQ(MakeTimeline(100, 5623, 100, int64_t{5622}).sought, kTimelineBarWidth);
+  // The content changes only when a pixel of the bar or a second of the clock does.
+  EXPECT_EQ(MakeTimeline(60, 5623, 100, std::nullopt), MakeTimeline(61, 5623, 100, std::nullopt));
+}
+
+TEST(Timeline, AClickOnTheBarSeeksToTheFrameUnderIt) {
+  const int y = kTimelineBarTop;
+  EXPECT_EQ(TimelineFrameAt(kTimelineBarLeft, y, 5623, false), 0);
+  EXPECT_EQ(TimelineFrameAt(kTimelineBarLeft + kTimelineBarWidth - 1, y, 5623, false), 5622);
+  EXPECT_EQ(TimelineFrameAt(kTimelineLeft + 1, y, 5623, false), 0);  // left of the bar, on its box
+  EXPECT_EQ(TimelineFrameAt(kTimelineBarLeft + kTimelineBarWidth / 2, y, 5623, false).value() / 100, 28);
+  EXPECT_EQ(TimelineFrameAt(320, 200, 5623, false), std::nullopt);  // over the game, not the bar
+  EXPECT_EQ(TimelineFrameAt(-40, 200, 5623, true), 0);              // dragged off the window's side
+  EXPECT_EQ(TimelineFrameAt(kTimelineBarLeft, y, 0, false), std::nullopt);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "kit/kit.h"
 #include "kit/watch.h"
 #include "programs/replay/script_reader.h"
+#include "tests/replays/golden_script.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -63,15 +64,7 @@ class Watcher final : public GameObserver {
   std::vector<Seen> frames;
 };
 
-replay::ScriptInput ReadGolden(const std::string& name) {
-  std::ifstream in(test_paths::ReplaysDir() + "/" + name + ".script");
-  std::stringstream text;
-  text << in.rdbuf();
-  replay::ScriptInput input;
-  std::string error;
-  if (!replay::ReadScript(text.str(), &input, &error)) throw std::runtime_error(name + ": " + error);
-  return input;
-}
+using golden::ReadGolden;
 
 // How a run reaches its frames: by SeekToFrame at once, or by the watch's requests (kit/watch.h), acted
 // on at the next message pump; at a speed.

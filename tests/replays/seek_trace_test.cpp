@@ -24,19 +24,12 @@
 #include "programs/replay/output_file.h"
 #include "programs/replay/script_reader.h"
 #include "programs/replay/trace_writer.h"
+#include "tests/replays/golden_script.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
-replay::ScriptInput ReadGolden(const std::string& name) {
-  std::ifstream in(test_paths::ReplaysDir() + "/" + name + ".script");
-  std::stringstream text;
-  text << in.rdbuf();
-  replay::ScriptInput input;
-  std::string error;
-  if (!replay::ReadScript(text.str(), &input, &error)) throw std::runtime_error(name + ": " + error);
-  return input;
-}
+using golden::ReadGolden;
 
 // The trace of `name` played on the headless stage, seeking to each of `seeks` in turn as the one before
 // shows (the first before the run starts).
